@@ -1,0 +1,27 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# Unit tests of the element's code, linked with its objects directly.
+file(GLOB_RECURSE GLIDEBAR_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+list(FILTER GLIDEBAR_TEST_SOURCES EXCLUDE REGEX "/tests/module/")
+add_executable(glidebar-tests ${GLIDEBAR_TEST_SOURCES})
+target_link_libraries(glidebar-tests PRIVATE glidebar-core GTest::gtest_main GTest::gmock)
+target_compile_definitions(glidebar-tests PRIVATE
+  GLIDEBAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  GLIDEBAR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+  GLIDEBAR_CLI="$<TARGET_FILE:glidebar>"
+  GLIDEBAR_FONT_LIBRARY_DIR="${GLIDEBAR_FONT_LIBRARY_DIR}"
+  GLIDEBAR_FONTAWESOME_DIR="${GLIDEBAR_FONTAWESOME_DIR}"
+  GLIDEBAR_NODE_MODULES="${GLIDEBAR_NODE_MODULES}")
+add_dependencies(glidebar-tests glidebar)
+gtest_discover_tests(glidebar-tests DISCOVERY_TIMEOUT 120)
+
+# The module as a host sees it: loaded with dlopen, driven through the
+# virtual table only.
+file(GLOB GLIDEBAR_MODULE_TEST_SOURCES CONFIGURE_DEPENDS tests/module/*.cpp)
+add_executable(glidebar-module-tests ${GLIDEBAR_MODULE_TEST_SOURCES})
+target_link_libraries(glidebar-module-tests PRIVATE glidebar-platform GTest::gtest_main ${CMAKE_DL_LIBS})
+target_compile_definitions(glidebar-module-tests PRIVATE
+  GLIDEBAR_MODULE_PATH="$<TARGET_FILE:glidebar-module>")
+add_dependencies(glidebar-module-tests glidebar-module)
+gtest_discover_tests(glidebar-module-tests DISCOVERY_TIMEOUT 120)

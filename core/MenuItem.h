@@ -1,0 +1,57 @@
+// The menu model: one entry of the bar's tree, and its clipboard form.
+#pragma once
+
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Object.h"
+#include "platform/String.h"
+
+// Marks an item without a colour of its own; it takes the bar's background.
+constexpr COLORREF AutomaticColor = 0xFF000000;
+
+class CMenuItem : public CObject {
+public:
+    CMenuItem() = default;
+    CMenuItem(const CMenuItem& other);
+    CMenuItem(CMenuItem&& other) noexcept = default;
+    CMenuItem& operator=(const CMenuItem& other);
+    CMenuItem& operator=(CMenuItem&& other) noexcept;
+    ~CMenuItem() override;
+
+    // One record: five strings, the colour, then the children recursively.
+    void Serialize(CArchive& ar) override;
+
+    // Copies everything but the children.
+    void CopyFields(const CMenuItem& other);
+
+    CString text;
+    CString url;
+    CString target;
+    CString icon;
+    CString textCopy;
+    COLORREF color = AutomaticColor;
+    std::vector<CMenuItem> children;
+};
+
+// The record that Copy and Paste put on the clipboard: no colour.
+class CMenuBarItem : public CObject {
+public:
+    CMenuBarItem() = default;
+    CMenuBarItem(const CMenuBarItem& other);
+    CMenuBarItem(CMenuBarItem&& other) noexcept = default;
+    CMenuBarItem& operator=(const CMenuBarItem& other);
+    CMenuBarItem& operator=(CMenuBarItem&& other) noexcept;
+    ~CMenuBarItem() override;
+
+    void Serialize(CArchive& ar) override;
+
+    void CopyFields(const CMenuBarItem& other);
+
+    CString text;
+    CString url;
+    CString target;
+    CString icon;
+    CString textCopy;
+    std::vector<CMenuBarItem> children;
+};

@@ -1,0 +1,41 @@
+// Deep copy and destruction of the menu trees without recursion, so that a
+// tree of any depth (a hostile project file may nest a million levels) can
+// be copied and freed. T has a `children` vector of T and CopyFields(const T&).
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace menutree {
+
+// Empties `children`, freeing the subtrees level by level.
+template <class T>
+void DestroyChildren(std::vector<T>& children) {
+    std::vector<T> pending = std::move(children);
+    children.clear();
+    while (!pending.empty()) {
+        T last = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : last.children) pending.push_back(std::move(child));
+        last.children.clear();
+    }
+}
+
+// Makes `target` an equal tree that shares nothing with `source`. The two
+// must not overlap; assignment copies into a fresh tree first for that.
+template <class T>
+void DeepCopy(const T& source, T& target) {
+    DestroyChildren(target.children);
+    std::vector<std::pair<const T*, T*>> pending{{&source, &target}};
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        to->CopyFields(*from);
+        // Size the list first so the pointers taken below stay valid.
+        to->children.resize(from->children.size());
+        for (size_t i = 0; i < from->children.size(); ++i)
+            pending.emplace_back(&from->children[i], &to->children[i]);
+    }
+}
+
+}  // namespace menutree

@@ -1,0 +1,35 @@
+// A small, forgiving reader of markup (and of JSON, into the same tree).
+// The document owns its root by value and every element owns its children.
+#pragma once
+
+#include "readers/XmlElement.h"
+
+class CXmlDocument {
+public:
+    CXmlDocument();
+    CXmlDocument(const CXmlDocument&) = delete;
+    CXmlDocument& operator=(const CXmlDocument&) = delete;
+    virtual ~CXmlDocument();
+
+    // Reads the file and parses it: 1 when it was read, 0 when it could not
+    // be opened or read (the tree then stays as it was).
+    int Load(const CString& path);
+    // Replaces the tree by the tree of the text. Always 1.
+    int Parse(CStringView text);
+
+    // JSON: 0 when read, -2 when malformed or unreadable, -3 when an object
+    // or array is not closed. After an error the tree is empty.
+    int LoadJson(const CString& path);
+    int ParseJson(CStringView text);
+
+    // Child iteration; the cursor lives in `element`.
+    CXmlElement* GetFirstChild(CXmlElement* element);
+    CXmlElement* GetNextChild(CXmlElement* element);
+
+    CString m_strText;
+    CXmlElement m_Root;
+    CXmlElement* m_pCurrent;  // parse cursor, not owning
+
+private:
+    void Reset();
+};

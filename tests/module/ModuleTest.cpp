@@ -1,0 +1,163 @@
+// The module as a host sees it: loaded with dlopen, entry points resolved by
+// name, the element driven only through its virtual table.
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/TesselExtension.h"
+#include "platform/Bitmap.h"
+
+namespace {
+
+struct Module {
+    Module() : handle(dlopen(GLIDEBAR_MODULE_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+    ~Module() {
+        if (handle != nullptr) dlclose(handle);
+    }
+    template <class F>
+    F* Entry(const char* name) const {
+        return reinterpret_cast<F*>(dlsym(handle, name));
+    }
+    void* handle;
+};
+
+using CreateFn = CTesselExtension*();
+using DeleteFn = void(CTesselExtension*);
+using TextFn = int(char16_t*, unsigned int);
+using BitmapFn = HBITMAP();
+
+class ModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(module.handle, nullptr) << dlerror();
+        create = module.Entry<CreateFn>("CreateExtensionObject");
+        destroy = module.Entry<DeleteFn>("DeleteExtensionObject");
+        ASSERT_NE(create, nullptr);
+        ASSERT_NE(destroy, nullptr);
+    }
+    Module module;
+    CreateFn* create = nullptr;
+    DeleteFn* destroy = nullptr;
+};
+
+std::string Demangle(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 ? std::string(text.get()) : std::string(name);
+}
+
+TEST_F(ModuleTest, ExportsTheFiveEntryPoints) {
+    for (const char* name : {"CreateExtensionObject", "DeleteExtensionObject", "GetDescription",
+                             "GetToolbarBitmap", "GetToolbarText"})
+        EXPECT_NE(dlsym(module.handle, name), nullptr) << name;
+    // Internal helpers stay hidden.
+    EXPECT_EQ(dlsym(module.handle, "MenuClipboardFormat"), nullptr);
+}
+
+TEST_F(ModuleTest, VirtualTableIsInSlotOrder) {
+    // Slot 0 is the destructor, which takes the two entries of the Itanium
+    // ABI (complete and deleting); slot k >= 1 is entry k + 1.
+    static const char* const kSlots[] = {
+        "~CTesselExtension",   "GetVersion",         "Draw",
+        "Properties",          "GetHtml",            "GetBeginOfBodyHTML",
+        "CopyFiles",           "Move",               "Serialize",
+        "UseDIV",              "GetMinimumSize",     "GetBkColor",
+        "GetBkImage",          "GetDocumentReadyScript", "SetAssetFileName",
+        "SetSiteStructure",    "SetID",              "GetAssetCount",
+        "GetURLCount",         "GetURL",             "SetURL",
+        "GetEndOfBodyHTML",    "IncludePngFix",      "GetAssetFileName",
+        "SetRootFolder",       "GetHeaderHtml",      "IncludeResource",
+        "GetTheme",            "SetPublishFolders",  "SetSharedFolder",
+        "SetStyleSheet",       "SetUniqueName",      "GetStartofPageHTML",
+        "GetUniqueName",       "GetCSS",             "IncludeFonts",
+        "GetDisplayMode",      "LoadBreakpointData", "GetBreakPointCSS",
+        "SetFontLibraryFolder", "GetFontLibrary",
+    };
+    static_assert(std::size(kSlots) == 41);
+
+    CTesselExtension* element = create();
+    ASSERT_NE(element, nullptr);
+    void* const* vtable = *reinterpret_cast<void* const* const*>(element);
+    for (size_t slot = 0; slot < std::size(kSlots); ++slot) {
+        const std::vector<size_t> entries =
+            slot == 0 ? std::vector<size_t>{0, 1} : std::vector<size_t>{slot + 1};
+        for (const size_t entry : entries) {
+            Dl_info info{};
+            ASSERT_NE(dladdr(vtable[entry], &info), 0) << "slot " << slot;
+            ASSERT_NE(info.dli_sname, nullptr) << "slot " << slot;
+            // Strip the ABI tag GCC adds to functions returning std::u16string.
+            std::string name = Demangle(info.dli_sname);
+            if (const size_t tag = name.find("[abi:cxx11]"); tag != std::string::npos)
+                name.erase(tag, 11);
+            EXPECT_NE(name.find(std::string("CTesselExtension::") + kSlots[slot] + "("),
+                      std::string::npos)
+                << "slot " << slot << " holds " << name;
+        }
+    }
+    destroy(element);
+}
+
+TEST_F(ModuleTest, HostDrivesTheElementThroughTheVirtualTable) {
+    // This test is not linked with the element's code: every call below can
+    // only reach the module through the object's virtual table.
+    CTesselExtension* element = create();
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetVersion(), 11);
+    EXPECT_EQ(element->UseDIV(), 1);
+    EXPECT_EQ(element->GetDisplayMode(), 3);
+    int w = 0, h = 0;
+    element->GetMinimumSize(w, h);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(h, 16);
+    EXPECT_EQ(element->GetURLCount(), 5);
+    EXPECT_EQ(element->GetBkColor(), u"");
+    EXPECT_EQ(element->GetAssetCount(), 0);
+    element->SetID(7);
+    const RECT box{10, 20, 110, 60};
+    element->Move(&box);
+    EXPECT_EQ(element->bounds, box);
+    EXPECT_EQ(element->elementId, 7);
+    destroy(element);
+    destroy(nullptr);
+}
+
+TEST_F(ModuleTest, TextEntryPointsFollowTheBufferRules) {
+    auto* description = module.Entry<TextFn>("GetDescription");
+    auto* toolbarText = module.Entry<TextFn>("GetToolbarText");
+    ASSERT_NE(description, nullptr);
+    ASSERT_NE(toolbarText, nullptr);
+
+    char16_t buffer[100];
+    EXPECT_EQ(description(buffer, 100), 43);
+    EXPECT_EQ(CString(buffer), u"Implements a horizontally stretchable menu.");
+
+    EXPECT_EQ(description(buffer, 10), 10);
+    EXPECT_EQ(CString(buffer), u"Implement");
+
+    buffer[0] = u'x';
+    EXPECT_EQ(description(buffer, 0), 0);
+    EXPECT_EQ(buffer[0], u'x');
+
+    EXPECT_EQ(toolbarText(buffer, 100), 8);
+    EXPECT_EQ(CString(buffer), u"Glidebar");
+}
+
+TEST_F(ModuleTest, ToolbarBitmapIsSixteenSquareAt24Bits) {
+    auto* bitmapEntry = module.Entry<BitmapFn>("GetToolbarBitmap");
+    ASSERT_NE(bitmapEntry, nullptr);
+    HBITMAP bitmap = bitmapEntry();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->width, 16);
+    EXPECT_EQ(bitmap->height, 16);
+    EXPECT_EQ(bitmap->bitsPerPixel, 24);
+    EXPECT_EQ(bitmap->pixels.size(), 16u * 16u * 3u);
+    platform::DeleteBitmap(bitmap);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "tools/glidebar/Element.h"
+
+#include <cstdio>
+
+#include "platform/Archive.h"
+#include "tools/glidebar/Command.h"
+
+namespace cli {
+namespace {
+
+const char* Describe(CArchiveException::Cause cause) {
+    switch (cause) {
+        case CArchiveException::endOfFile: return "the stream ends before the element does (truncated or not an element stream)";
+        case CArchiveException::readFailed: return "cannot be read";
+        case CArchiveException::writeFailed: return "cannot be written";
+        case CArchiveException::wrongMode: return "archive used in the wrong mode";
+    }
+    return "archive error";
+}
+
+}  // namespace
+
+Element NewElement() {
+    Element element(CreateExtensionObject());
+    if (!element) throw Failure("cannot create an element");
+    return element;
+}
+
+Element LoadElement(const std::string& path) {
+    Element element = NewElement();
+    try {
+        CArchive archive(ToText(path), CArchive::load);
+        element->Serialize(archive);
+    } catch (const CArchiveException& error) {
+        throw Failure(path + ": " + Describe(error.m_cause));
+    }
+    return element;
+}
+
+void StoreElement(CTesselExtension& element, const std::string& path) {
+    try {
+        CArchive archive(ToText(path), CArchive::store);
+        element.Serialize(archive);
+        archive.Close();
+    } catch (const CArchiveException& error) {
+        throw Failure(path + ": " + Describe(error.m_cause));
+    }
+}
+
+void PrintText(const CString& text) {
+    const std::string bytes = platform::ToUtf8(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+CString ToText(const std::string& utf8) { return platform::FromUtf8(utf8); }
+
+std::string DefaultFontLibraryFolder() { return GLIDEBAR_DEFAULT_FONT_LIBRARY; }
+std::string DefaultFontAwesomeFolder() { return GLIDEBAR_DEFAULT_FONTAWESOME; }
+
+}  // namespace cli

@@ -1,0 +1,35 @@
+// What every command needs: an element made and released through the
+// module's entry points, loaded from and stored to project-stream files,
+// and UTF-16 text printed as UTF-8.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/Exports.h"
+
+namespace cli {
+
+struct ElementDeleter {
+    void operator()(CTesselExtension* element) const { DeleteExtensionObject(element); }
+};
+using Element = std::unique_ptr<CTesselExtension, ElementDeleter>;
+
+// A new element with its defaults.
+Element NewElement();
+// A new element loaded from a stream file; a Failure names the file and the
+// archive error when it cannot be read or does not load.
+Element LoadElement(const std::string& path);
+// Stores the element's stream into the file, whole or not at all.
+void StoreElement(CTesselExtension& element, const std::string& path);
+
+// Writes UTF-16 text as UTF-8 to standard output, exactly, nothing added.
+void PrintText(const CString& text);
+
+CString ToText(const std::string& utf8);
+
+// The folders the build laid out from the npm font packages.
+std::string DefaultFontLibraryFolder();
+std::string DefaultFontAwesomeFolder();
+
+}  // namespace cli
