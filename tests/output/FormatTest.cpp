@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "output/Format.h"
+#include "platform/String.h"
+
+namespace {
+
+TEST(Format, Colours) {
+    EXPECT_EQ(FormatColor(0xC0C0C0), u"#C0C0C0");
+    EXPECT_EQ(FormatColor(0x0000FF), u"#FF0000");
+    EXPECT_EQ(FormatColor(0xFF123456), u"#563412");
+    EXPECT_EQ(FormatRgba(0x000000, 255), u"rgba(0,0,0,1.00)");
+    EXPECT_EQ(FormatRgba(0x000000, 128), u"rgba(0,0,0,0.50)");
+    EXPECT_EQ(FormatRgba(0x0080FF, 0), u"rgba(255,128,0,0.00)");
+    EXPECT_EQ(BlendColor(0xC0C0C0, 0x000000, 192), 0x909090u);
+    EXPECT_EQ(BlendColor(0x000000, 0xFFFFFF, 0), 0xFFFFFFu);
+    EXPECT_EQ(BlendColor(0xFF102030, 0x000000, 255), 0x102030u);  // no fourth byte
+}
+
+TEST(Format, Numbers) {
+    EXPECT_EQ(FormatInt(-12), u"-12");
+    const struct {
+        float value;
+        const char16_t* text;
+    } percents[] = {
+        {20.0f, u"20"}, {12.5f, u"12.5"}, {0.0f, u"0"}, {33.333332f, u"33.33333"},
+        {100.0f / 3.0f, u"33.33333"}, {200.0f / 3.0f, u"66.66666"},
+    };
+    for (const auto& p : percents)
+        EXPECT_EQ(FormatPercent(p.value, 5), p.text) << double(p.value);
+}
+
+TEST(Format, PointsToPixelsTable) {
+    const struct {
+        int points;
+        const char16_t* text;
+    } rows[] = {
+        {-5, u"8"},  {0, u"8"},   {6, u"8"},    {7, u"9.3"},  {12, u"16"}, {17, u"24"},
+        {18, u"24"}, {33, u"48"}, {96, u"128"}, {97, u"12"},  {100, u"12"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(PointsToPixels(r.points), r.text) << r.points;
+}
+
+TEST(Format, FontNamesAndClasses) {
+    EXPECT_TRUE(IsFontAwesome(u"Font Awesome"));
+    EXPECT_TRUE(IsFontAwesome(u"FontAwesome"));
+    EXPECT_FALSE(IsFontAwesome(u"font awesome"));
+    EXPECT_TRUE(IsMaterialIcons(u"Material Icons"));
+    EXPECT_FALSE(IsMaterialIcons(u"Material icons"));
+    EXPECT_EQ(IconClassName(u"arrow up.alt"), u"arrow-up-alt");
+}
+
+TEST(Format, FieldsAndUniqueLists) {
+    EXPECT_EQ(ExtractField(u"12|32", 0, u'|'), u"12");
+    EXPECT_EQ(ExtractField(u"12|32", 1, u'|'), u"32");
+    EXPECT_EQ(ExtractField(u"12", 1, u'|'), u"");
+    EXPECT_EQ(ExtractField(u"a||c", 2, u'|'), u"c");
+    EXPECT_EQ(ExtractField(u"a|b", -1, u'|'), u"");
+
+    CStringArray list{u"Arial"};
+    AddUnique(list, u"Arial");
+    EXPECT_EQ(list.size(), 1u);
+    AddUnique(list, u"arial");
+    EXPECT_EQ(list, (CStringArray{u"Arial", u"arial"}));
+}
+
+}  // namespace

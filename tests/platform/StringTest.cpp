@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/String.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(String, Utf8RoundTripIncludingAstralPlane) {
+    const std::string utf8 = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // a é € 😀
+    const CString text = FromUtf8(utf8);
+    EXPECT_EQ(text, (CString{u'a', 0xE9, 0x20AC, 0xD83D, 0xDE00}));
+    EXPECT_EQ(ToUtf8(text), utf8);
+}
+
+TEST(String, IllFormedInputBecomesReplacementCharacters) {
+    EXPECT_EQ(FromUtf8("a\xC0\xAFz"), (CString{u'a', 0xFFFD, 0xFFFD, u'z'}));  // overlong
+    EXPECT_EQ(FromUtf8("\xED\xA0\x80"), (CString{0xFFFD, 0xFFFD, 0xFFFD}));    // surrogate
+    EXPECT_EQ(ToUtf8(CString{0xD800, u'x'}), "\xEF\xBF\xBDx");
+}
+
+TEST(String, EightBitTextIsUtf8WhenValidElseWindows1252) {
+    EXPECT_EQ(From8Bit("caf\xC3\xA9"), u"caf\u00E9");
+    EXPECT_EQ(From8Bit("caf\xE9 \x80 \x96"), u"caf\u00E9 \u20AC \u2013");
+    EXPECT_EQ(FromWindows1252("\x81\x9F\xFF"), (CString{0x81, 0x178, 0xFF}));
+}
+
+TEST(String, LeadingIntegersFollowAtoiAndSaturate) {
+    const struct {
+        const char16_t* text;
+        int32_t value;
+    } cases[] = {
+        {u"12", 12},          {u"  -7x", -7},          {u"+3", 3},
+        {u"abc", 0},          {u"", 0},                {u"\t 40|2", 40},
+        {u"2147483647", INT32_MAX}, {u"99999999999999999999", INT32_MAX},
+        {u"-2147483648", INT32_MIN}, {u"-99999999999999999999", INT32_MIN},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseLeadingInt(c.text), c.value) << ToUtf8(c.text);
+}
+
+TEST(String, HexTrimCaseAndReplace) {
+    EXPECT_EQ(ParseLeadingHex(u"f0e0;"), 0xF0E0u);
+    EXPECT_EQ(ParseLeadingHex(u"1F600"), 0x1F600u);
+    EXPECT_EQ(ParseLeadingHex(u"xyz"), 0u);
+    EXPECT_EQ(ParseLeadingHex(u"fffffffffff"), UINT32_MAX);
+    EXPECT_EQ(Trim(u" \t\r\n a b \v\f"), u"a b");
+    EXPECT_EQ(ToLower(u"PDF|Files \u00C9"), u"pdf|files \u00E9");
+    EXPECT_TRUE(EqualsNoCase(u"Icons", u"iCONS"));
+    EXPECT_FALSE(EqualsNoCase(u"Icons", u"Icon"));
+    CString text = u"a.b.c";
+    EXPECT_EQ(ReplaceAll(text, u".", u"--"), 2);
+    EXPECT_EQ(text, u"a--b--c");
+}
+
+}  // namespace
