@@ -3,7 +3,7 @@ include(GoogleTest)
 
 # Unit tests of the element's code, linked with its objects directly.
 file(GLOB_RECURSE GLIDEBAR_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-list(FILTER GLIDEBAR_TEST_SOURCES EXCLUDE REGEX "/tests/module/")
+list(FILTER GLIDEBAR_TEST_SOURCES EXCLUDE REGEX "/tests/(module|install|browser)/")
 add_executable(glidebar-tests ${GLIDEBAR_TEST_SOURCES})
 target_link_libraries(glidebar-tests PRIVATE glidebar-core GTest::gtest_main GTest::gmock)
 target_compile_definitions(glidebar-tests PRIVATE
@@ -25,3 +25,8 @@ target_compile_definitions(glidebar-module-tests PRIVATE
   GLIDEBAR_MODULE_PATH="$<TARGET_FILE:glidebar-module>")
 add_dependencies(glidebar-module-tests glidebar-module)
 gtest_discover_tests(glidebar-module-tests DISCOVERY_TIMEOUT 120)
+
+# Installing, then building a host against the installed headers alone.
+add_test(NAME install.HostBuildsAgainstInstalledHeaders
+         COMMAND "${CMAKE_SOURCE_DIR}/tests/install/run.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_CXX_COMPILER}")
+set_tests_properties(install.HostBuildsAgainstInstalledHeaders PROPERTIES LABELS install)
