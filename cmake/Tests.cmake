@@ -24,6 +24,11 @@ target_link_libraries(glidebar-module-tests PRIVATE glidebar-platform GTest::gte
 target_compile_definitions(glidebar-module-tests PRIVATE
   GLIDEBAR_MODULE_PATH="$<TARGET_FILE:glidebar-module>")
 add_dependencies(glidebar-module-tests glidebar-module)
+if(GLIDEBAR_SANITIZE)
+  # The vptr check needs the class's type information, which lives in the
+  # module; a host does not link it.
+  target_compile_options(glidebar-module-tests PRIVATE -fno-sanitize=vptr)
+endif()
 gtest_discover_tests(glidebar-module-tests DISCOVERY_TIMEOUT 120)
 
 # Installing, then building a host against the installed headers alone.
