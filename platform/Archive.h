@@ -4,7 +4,12 @@
 //
 // An archive works over a memory buffer or over a file. A file archive that
 // loads reads the whole file when it is opened; one that stores collects the
-// bytes and writes the file whole, or not at all, on Close().
+// bytes and writes the file whole, or not at all, on Close(); an archive
+// destroyed without Close() (after an error, say) writes nothing.
+//
+// A string's length is checked against the bytes that remain before its
+// text is allocated, so a corrupt or hostile stream raises endOfFile instead
+// of exhausting memory.
 #pragma once
 
 #include <cstddef>
@@ -63,13 +68,19 @@ public:
     CArchive& operator<<(const CString& text);  // always the wide form
     CArchive& operator>>(int32_t& value);
     CArchive& operator>>(uint32_t& value);
-    CArchive& operator>>(CString& text);  // wide or single-byte form
+    // Wide or single-byte (Windows-1252) form; `text` keeps its value when
+    // the stream ends first.
+    CArchive& operator>>(CString& text);
 
     void WriteCount(uint64_t count);
+    // The count as stored; the caller reads its elements one at a time, so
+    // a count larger than the stream ends in endOfFile, not in an allocation.
     uint64_t ReadCount();
 
 private:
     void RequireMode(Mode mode) const;
+    // endOfFile unless `count` elements of `elementSize` bytes can follow.
+    void RequireAvailable(uint64_t count, size_t elementSize) const;
 
     Mode m_mode;
     std::string m_bytes;
