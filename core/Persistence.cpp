@@ -1,5 +1,145 @@
-// PLACEHOLDER: replaced by the real implementation in this file.
+// The element stream and the two menu record formats.
+//
+// Records nest as deep as the tree does, and a project file may nest them a
+// million levels deep, so lists of records are stored and loaded with an
+// explicit stack of open lists instead of recursion.
+#include <utility>
+
+#include "core/ClipboardPayload.h"
+#include "core/MenuTree.h"
 #include "core/TesselExtension.h"
-void CTesselExtension::Serialize(CArchive&) {}
-void CMenuItem::Serialize(CArchive&) {}
-void CMenuBarItem::Serialize(CArchive&) {}
+#include "platform/Archive.h"
+
+namespace {
+
+constexpr int32_t kStreamVersion = 100;
+
+// The fields of one record, without its children.
+void StoreFields(CArchive& ar, const CMenuBarItem& item) {
+    ar << item.text << item.url << item.target << item.icon << item.textCopy;
+}
+void LoadFields(CArchive& ar, CMenuBarItem& item) {
+    ar >> item.text >> item.url >> item.target >> item.icon >> item.textCopy;
+}
+void StoreFields(CArchive& ar, const CMenuItem& item) {
+    ar << item.text << item.url << item.target << item.icon << item.textCopy << item.color;
+}
+void LoadFields(CArchive& ar, CMenuItem& item) {
+    ar >> item.text >> item.url >> item.target >> item.icon >> item.textCopy >> item.color;
+}
+
+// A count, then each record depth first: a record's children follow its own
+// fields, before its next sibling.
+template <class T>
+void StoreRecords(CArchive& ar, const std::vector<T>& list) {
+    struct Open {
+        const std::vector<T>* list;
+        size_t next;
+    };
+    ar.WriteCount(list.size());
+    std::vector<Open> open{{&list, 0}};
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next == top.list->size()) {
+            open.pop_back();
+            continue;
+        }
+        const T& item = (*top.list)[top.next++];
+        StoreFields(ar, item);
+        ar.WriteCount(item.children.size());
+        open.push_back({&item.children, 0});  // `top` is not used after this
+    }
+}
+
+// Appends the records of one list to `list`. Each record joins its list
+// before its fields are read, so a stream that ends early leaves exactly what
+// was read. Records are appended one at a time and never allocated ahead
+// from a count, so memory follows the bytes actually read however large the
+// counts a stream announces (a list is not sized from its count for this).
+template <class T>
+void LoadRecords(CArchive& ar, std::vector<T>& list) {
+    struct Open {
+        std::vector<T>* list;
+        uint64_t left;
+    };
+    std::vector<Open> open{{&list, ar.ReadCount()}};
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.left == 0) {
+            open.pop_back();
+            continue;
+        }
+        --top.left;
+        // Only the innermost open list grows, so the records of the outer
+        // lists that the stack points into stay where they are.
+        T& item = top.list->emplace_back();
+        LoadFields(ar, item);
+        const uint64_t children = ar.ReadCount();
+        open.push_back({&item.children, children});
+    }
+}
+
+template <class T>
+void SerializeRecord(CArchive& ar, T& item) {
+    if (ar.IsStoring()) {
+        StoreFields(ar, item);
+        StoreRecords(ar, item.children);
+    } else {
+        menutree::DestroyChildren(item.children);
+        LoadFields(ar, item);
+        LoadRecords(ar, item.children);
+    }
+}
+
+}  // namespace
+
+void CMenuItem::Serialize(CArchive& ar) { SerializeRecord(ar, *this); }
+void CMenuBarItem::Serialize(CArchive& ar) { SerializeRecord(ar, *this); }
+
+std::string StoreClipboardPayload(const std::vector<CMenuBarItem>& records) {
+    CArchive ar;
+    StoreRecords(ar, records);
+    return ar.Bytes();
+}
+
+std::vector<CMenuBarItem> LoadClipboardPayload(std::string_view bytes) {
+    CArchive ar(bytes);
+    std::vector<CMenuBarItem> records;
+    LoadRecords(ar, records);
+    return records;
+}
+
+void CTesselExtension::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << kStreamVersion << elementId;
+        StoreRecords(ar, items);
+        ar << fontName << fontSize << fontStyle << textColor << textHoverColor << borderColor
+           << borderWidth << backgroundColor << duration << easing << iconSize << spacing
+           << shadowColor << shadowHoverColor << shadowOffsetX << shadowOffsetY << shadowBlur
+           << shadowAlpha;
+        ar.WriteCount(breakpointData.size());
+        for (const auto& [key, value] : breakpointData) ar << key << value;
+        ar << iconFontName << inlineSvg;
+        return;
+    }
+
+    // Every field goes straight into the object, so a stream that ends early
+    // leaves what was read so far and the previous values of the rest.
+    menutree::DestroyChildren(items);
+    InvalidateLinkIndex();
+    int32_t version = 0;
+    ar >> version >> elementId;  // any version is read with this layout
+    LoadRecords(ar, items);
+    ar >> fontName >> fontSize >> fontStyle >> textColor >> textHoverColor >> borderColor
+       >> borderWidth >> backgroundColor >> duration >> easing >> iconSize >> spacing
+       >> shadowColor >> shadowHoverColor >> shadowOffsetX >> shadowOffsetY >> shadowBlur
+       >> shadowAlpha;
+    // The map is merged, not replaced: entries the object already holds stay
+    // unless the stream has the same key.
+    for (uint64_t left = ar.ReadCount(); left > 0; --left) {
+        CString key, value;
+        ar >> key >> value;
+        breakpointData[std::move(key)] = std::move(value);
+    }
+    ar >> iconFontName >> inlineSvg;
+}
