@@ -83,6 +83,12 @@ public:
     CString GetPublishSubFolder(CStringView path);
     CString PrepareImagesFolder(const CString& destination, CStringView path);
     CString GetRealURL(CStringView url);
+    // GetURL and SetURL look entries up in `linkIndex`, the tree in link
+    // order. GetURLCount, loading and a lookup of index 0 (where a pass over
+    // the links starts) rebuild it, and so does any lookup after the
+    // top-level list has moved or changed size. Code that reshapes the tree
+    // in place (the properties sheet on OK) calls InvalidateLinkIndex().
+    void InvalidateLinkIndex();
 
     // Page output.
     CString GetEasing();
@@ -133,6 +139,10 @@ public:
     // ---- Working state ---------------------------------------------------
     int32_t currentBreakpoint = -1;
     CMapStringToString glyphCache;
+    std::vector<CMenuItem*> linkIndex;
+    const CMenuItem* linkIndexTop = nullptr;  // items.data() when it was built
+    size_t linkIndexTopSize = 0;
+    bool linkIndexValid = false;
 };
 
 // The clipboard format registered under "TSL_MENU_DATA" when the module loads.

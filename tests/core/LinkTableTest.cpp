@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/TesselExtension.h"
+#include "platform/Archive.h"
+#include "tests/tools/RunCli.h"
+
+namespace {
+
+CMenuItem Item(const CString& text, const CString& url, std::vector<CMenuItem> children = {}) {
+    CMenuItem item;
+    item.text = text;
+    item.url = url;
+    item.children = std::move(children);
+    return item;
+}
+
+// A (A1 (A1a), A2), B
+void UseExampleTree(CTesselExtension& e) {
+    e.items.clear();
+    e.items.push_back(Item(u"A", u"a", {Item(u"A1", u"a1", {Item(u"A1a", u"a1a")}), Item(u"A2", u"a2")}));
+    e.items.push_back(Item(u"B", u"b"));
+}
+
+std::vector<CString> AllUrls(CTesselExtension& e) {
+    std::vector<CString> urls;
+    for (int i = 0, n = e.GetURLCount(); i < n; ++i) urls.push_back(e.GetURL(i));
+    return urls;
+}
+
+TEST(LinkTable, LinksAreNumberedInPreOrder) {
+    CTesselExtension e;
+    EXPECT_EQ(e.GetURLCount(), 5);
+    EXPECT_EQ(AllUrls(e), std::vector<CString>(5));
+
+    UseExampleTree(e);
+    EXPECT_EQ(e.GetURLCount(), 5);
+    EXPECT_EQ(AllUrls(e), (std::vector<CString>{u"a", u"a1", u"a1a", u"a2", u"b"}));
+    EXPECT_EQ(e.GetURL(5), u"");
+    EXPECT_EQ(e.GetURL(-1), u"");
+    EXPECT_EQ(e.GetURLCountMenu(e.items[0]), 3);
+    EXPECT_EQ(e.GetURLCountMenu(e.items[1]), 0);
+
+    // GetMenuItem walks the subtree below `parent`, counting every entry.
+    int counter = -1;
+    EXPECT_EQ(e.GetMenuItem(2, counter, nullptr), &e.items[0].children[0].children[0]);
+    EXPECT_EQ(counter, 2);
+    counter = 0;
+    EXPECT_EQ(e.GetMenuItem(3, counter, &e.items[0]), &e.items[0].children[1]);
+    counter = 0;
+    EXPECT_EQ(e.GetMenuItem(9, counter, &e.items[0]), nullptr);
+    EXPECT_EQ(counter, 3);
+}
+
+TEST(LinkTable, SetUrlChangesExactlyOneEntry) {
+    CTesselExtension e;
+    UseExampleTree(e);
+    e.SetURL(3, u"x");
+    EXPECT_EQ(e.items[0].children[1].url, u"x");
+    e.SetURL(5, u"y");
+    e.SetURL(-1, u"y");
+    e.SetURL(0, nullptr);
+    EXPECT_EQ(AllUrls(e), (std::vector<CString>{u"", u"a1", u"a1a", u"x", u"b"}));
+}
+
+TEST(LinkTable, LookupsFollowTheCurrentTree) {
+    CTesselExtension e;
+    EXPECT_EQ(e.GetURL(4), u"");
+    // A new top-level list, without asking for the count first.
+    UseExampleTree(e);
+    EXPECT_EQ(e.GetURL(2), u"a1a");
+    // Loading replaces the tree.
+    CTesselExtension other;
+    other.items[4].url = u"five";
+    CArchive out;
+    other.Serialize(out);
+    CArchive in(out.Bytes());
+    e.Serialize(in);
+    EXPECT_EQ(e.GetURL(4), u"five");
+    // A pass over the links starts at 0 or with the count; either sees a
+    // tree reshaped in place.
+    e.items[0].children.push_back(Item(u"c", u"child"));
+    EXPECT_EQ(e.GetURL(0), u"");
+    EXPECT_EQ(e.GetURL(1), u"child");
+    e.items[0].children.clear();
+    e.InvalidateLinkIndex();
+    EXPECT_EQ(e.GetURL(1), u"");
+    EXPECT_EQ(e.GetURL(4), u"five");
+}
+
+TEST(LinkTable, PublishSubFolderLastMatchWinsAndTheListIsLowerCased) {
+    CTesselExtension e;
+    e.SetPublishFolders({u"PDF|Files", u"pdf|docs", u"TXT|Text|extra"});
+    EXPECT_EQ(e.GetPublishSubFolder(u"C:\\x\\report.PDF"), u"docs");
+    EXPECT_EQ(e.publishFolders, (CStringArray{u"pdf|files", u"pdf|docs", u"txt|text|extra"}));
+    EXPECT_EQ(e.GetPublishSubFolder(u"/home/ann/notes.txt"), u"text");
+    EXPECT_EQ(e.GetPublishSubFolder(u"C:\\x.y\\README"), u"");
+    EXPECT_EQ(e.GetPublishSubFolder(u"a.doc"), u"");
+}
+
+TEST(LinkTable, PublishSubFoldersThatLeaveTheFolderAreNotUsed) {
+    for (const CString& sub : {u"..", u"../up", u"a\\..\\..", u"/etc", u"a//b", u"."}) {
+        CTesselExtension e;
+        e.SetPublishFolders({u"pdf|" + sub});
+        EXPECT_EQ(e.GetPublishSubFolder(u"x.pdf"), u"") << platform::ToUtf8(sub);
+    }
+    CTesselExtension e;
+    e.SetPublishFolders({u"pdf|files/pdf"});
+    EXPECT_EQ(e.GetPublishSubFolder(u"x.pdf"), u"files/pdf");
+}
+
+TEST(LinkTable, RealUrlOfLinkedFiles) {
+    const struct {
+        const char16_t* url;
+        const char16_t* real;
+    } cases[] = {
+        {u"file://C:\\docs\\a.pdf", u"./files/a.pdf"},
+        {u"file://C:\\docs\\a.txt", u"./a.txt"},
+        {u"file:///home/ann/docs/a.pdf", u"./files/a.pdf"},
+        {u"file:///home/ann/docs/a.txt", u"./a.txt"},
+        {u"file://server/x.pdf", u"file://server/x.pdf"},
+        {u"file://a.pdf", u"file://a.pdf"},
+        {u"x\\y file://a.pdf", u"x\\y file://a.pdf"},
+        {u"http://example.com/a.pdf", u"http://example.com/a.pdf"},
+        {u"", u""},
+    };
+    CTesselExtension e;
+    e.SetPublishFolders({u"pdf|files"});
+    for (const auto& c : cases) EXPECT_EQ(e.GetRealURL(c.url), c.real) << platform::ToUtf8(c.url);
+}
+
+class CopyFilesTest : public ::testing::Test {
+protected:
+    CopyFilesTest() {
+        std::filesystem::create_directories(folder / "src");
+        std::filesystem::create_directories(folder / "out");
+        for (const char* name : {"a.pdf", "b.txt", "c.PDF"}) testing_cli::WriteFile(folder / ("src/" + std::string(name)), name);
+    }
+    CString Source(const std::string& name) const { return platform::FromUtf8("file://" + (folder / ("src/" + name))); }
+    CString Destination() const { return platform::FromUtf8(folder / "out/"); }
+    std::vector<std::string> Entries(const std::string& sub) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / sub))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    testing_cli::TempFolder folder;
+};
+
+TEST_F(CopyFilesTest, CopiesFromEveryLevelIntoTheSubfolders) {
+    CTesselExtension e;
+    e.SetPublishFolders({u"pdf|files"});
+    e.items[0].children.push_back(Item(u"A1", u"", {Item(u"A1a", Source("a.pdf"))}));
+    e.items[1].url = Source("b.txt");
+    e.items[2].url = u"file://C:\\docs\\missing.pdf";  // not on this machine
+    e.items[3].url = u"http://example.com/c.PDF";
+    e.items[4].url = Source("c.PDF");
+    EXPECT_EQ(e.CopyFiles(Destination().c_str(), nullptr), 1);
+    EXPECT_EQ(testing_cli::ReadFile(folder / "out/files/a.pdf"), "a.pdf");
+    EXPECT_EQ(testing_cli::ReadFile(folder / "out/files/c.PDF"), "c.PDF");
+    EXPECT_EQ(testing_cli::ReadFile(folder / "out/b.txt"), "b.txt");
+    EXPECT_EQ(Entries("out"), (std::vector<std::string>{"b.txt", "files"}));
+    EXPECT_EQ(Entries("out/files"), (std::vector<std::string>{"a.pdf", "c.PDF"}));
+}
+
+TEST_F(CopyFilesTest, CopiesNeverLeaveTheDestination) {
+    testing_cli::WriteFile(folder / "src/..x.txt", "dots");
+    CTesselExtension e;
+    e.SetPublishFolders({u"pdf|../escaped", u"txt|sub\\..\\..\\escaped"});
+    e.items[0].url = Source("a.pdf");
+    e.items[1].url = Source("b.txt");
+    e.items[2].url = Source("..");                          // a folder name, not a file
+    e.items[3].url = Source("..x.txt");                     // a plain name, kept
+    e.items[4].url = u"file://src/../../escaped.txt";       // a name with separators
+    e.CopyFiles(Destination().c_str(), nullptr);
+    EXPECT_EQ(Entries("."), (std::vector<std::string>{"out", "src"}));
+    EXPECT_EQ(Entries("out"), (std::vector<std::string>{"..x.txt", "a.pdf", "b.txt"}));
+}
+
+TEST(LinkTable, FontsAndResourcesToPublish) {
+    const struct {
+        const char16_t* iconFont;
+        int inlineSvg;
+        bool resource;
+    } cases[] = {
+        {u"Font Awesome", 0, true}, {u"FontAwesome", 0, true}, {u"font awesome", 0, false},
+        {u"Material Icons", 0, false}, {u"FontAwesome", 1, false},
+    };
+    for (const auto& c : cases) {
+        CTesselExtension e;
+        e.iconFontName = c.iconFont;
+        e.inlineSvg = c.inlineSvg;
+        CStringArray resources{u"other.ttf"};
+        e.IncludeResource(resources);
+        e.IncludeResource(resources);
+        const CStringArray expected =
+            c.resource ? CStringArray{u"other.ttf", u"fontawesome-webfont.ttf"} : CStringArray{u"other.ttf"};
+        EXPECT_EQ(resources, expected) << platform::ToUtf8(c.iconFont);
+        EXPECT_EQ(e.GetFontLibrary(), c.inlineSvg != 0 ? CString() : CString(c.iconFont));
+    }
+    CTesselExtension e;
+    CStringArray fonts{u"arial"};
+    e.IncludeFonts(fonts);
+    e.IncludeFonts(fonts);
+    EXPECT_EQ(fonts, (CStringArray{u"arial", u"Arial"}));
+
+    e.SetFontLibraryFolder(u"/lib/", u"/fa/");
+    EXPECT_EQ(e.iconFontLibraryFolder, u"/lib/");
+    EXPECT_EQ(e.fontAwesomeFolder, u"/fa/");
+    e.SetFontLibraryFolder(nullptr, nullptr);
+    EXPECT_TRUE(e.iconFontLibraryFolder.empty() && e.fontAwesomeFolder.empty());
+}
+
+}  // namespace
