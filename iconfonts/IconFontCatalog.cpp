@@ -1,7 +1,114 @@
-// PLACEHOLDER: replaced by the real implementation in this file.
+#include "iconfonts/IconFontCatalog.h"
+
 #include "core/TesselExtension.h"
-void CTesselExtension::GetIconFontMap(CStringView, CStringArray&) {}
-CString CTesselExtension::GetIconFontGlyph(CStringView, CStringView) { return {}; }
-CString CTesselExtension::GetFamilyName(CStringView fontName) { return CString(fontName); }
-CString CTesselExtension::GetIconFontFileName(CStringView) { return {}; }
-CString CTesselExtension::GetFontAwesomeFileName() { return {}; }
+#include "iconfonts/IconFontTables.h"
+#include "output/Format.h"
+#include "platform/FileSystem.h"
+#include "platform/FontFile.h"
+
+namespace {
+
+// The first match of the search that is not a folder, or empty.
+CString FirstFile(const std::vector<platform::FoundFile>& matches) {
+    for (const platform::FoundFile& match : matches)
+        if (!match.isDirectory) return match.path;
+    return {};
+}
+
+void AppendTable(std::span<const IconTableRow> table, CStringArray& entries) {
+    for (const IconTableRow& row : table) entries.push_back(CString(row.name) + u"|" + HexCode(row.code));
+}
+
+// The entries of the font's map file: every name of every glyph of the
+// "icons" members, with the glyph's code.
+void AppendMapFile(const CString& folder, CStringArray& entries) {
+    if (folder.empty()) return;
+    std::vector<platform::FoundFile> matches = platform::FindFiles(folder, u".json");
+    if (matches.empty()) matches = platform::FindFiles(folder, u".ijmap");
+    const CString path = FirstFile(matches);
+    CXmlDocument map;
+    if (path.empty() || map.LoadJson(path) != 0) return;
+    for (const auto& icons : map.m_Root.m_Children) {
+        if (!platform::EqualsNoCase(icons->m_strName, u"icons")) continue;
+        for (const auto& glyph : icons->m_Children)
+            for (const auto& name : glyph->m_Children) entries.push_back(name->GetValue() + u"|" + glyph->m_strName);
+    }
+}
+
+}  // namespace
+
+CString HexCode(uint32_t code) {
+    static constexpr char16_t kDigits[] = u"0123456789abcdef";
+    CString text;
+    for (int shift = 28; shift >= 0; shift -= 4)
+        if (shift < 16 || !text.empty() || (code >> shift) != 0) text += kDigits[(code >> shift) & 0xF];
+    return text;
+}
+
+CString GlyphFromCode(CStringView codeText) {
+    if (codeText.size() == 1) return CString(codeText);
+    const uint32_t code = platform::ParseLeadingHex(codeText);
+    if (code <= 0xFFFF) return CString(1, char16_t(code));
+    if (code > 0x10FFFF) return {};
+    const uint32_t offset = code - 0x10000;
+    return {char16_t(0xD800 + (offset >> 10)), char16_t(0xDC00 + (offset & 0x3FF))};
+}
+
+char32_t GlyphCodePoint(CStringView glyph) {
+    if (glyph.empty()) return 0;
+    const char16_t first = glyph[0];
+    if (first >= 0xD800 && first <= 0xDBFF && glyph.size() > 1 && glyph[1] >= 0xDC00 && glyph[1] <= 0xDFFF)
+        return 0x10000 + ((char32_t(first) - 0xD800) << 10) + (char32_t(glyph[1]) - 0xDC00);
+    return first;
+}
+
+CString FontFolder(CStringView library, CStringView fontName) {
+    if (library.empty() || fontName.empty() || fontName.find_first_of(CStringView(u"/\\\0", 3)) != CStringView::npos ||
+        fontName.find(u"..") != CStringView::npos)
+        return {};
+    return CString(library) + CString(fontName) + u"/";
+}
+
+void CTesselExtension::GetIconFontMap(CStringView fontName, CStringArray& entries) {
+    const size_t before = entries.size();
+    if (fontName == u"Font Awesome") {
+        AppendTable(FontAwesomeTable(), entries);
+    } else if (fontName == u"Material Icons") {
+        AppendTable(MaterialIconsTable(), entries);
+    } else if (platform::EqualsNoCase(fontName, u"glyphicons halflings")) {
+        for (const char16_t code : GlyphiconsHalflingsCodes()) entries.push_back(HexCode(code) + u"|" + HexCode(code));
+    } else {
+        AppendMapFile(FontFolder(iconFontLibraryFolder, fontName), entries);
+    }
+    if (entries.size() != before) return;
+    for (const char16_t c : FallbackIconCharacters) entries.push_back({c, u'|', c});
+}
+
+CString CTesselExtension::GetIconFontGlyph(CStringView fontName, CStringView iconName) {
+    const CString key = CString(fontName) + u"|" + CString(iconName);
+    if (const auto cached = glyphCache.find(key); cached != glyphCache.end()) return cached->second;
+    CStringArray entries;
+    GetIconFontMap(fontName, entries);
+    for (const CString& entry : entries) {
+        if (!platform::EqualsNoCase(ExtractField(entry, 0, u'|'), iconName)) continue;
+        CString glyph = GlyphFromCode(ExtractField(entry, 1, u'|'));
+        if (!glyph.empty()) glyphCache[key] = glyph;
+        return glyph;
+    }
+    return {};
+}
+
+CString CTesselExtension::GetFamilyName(CStringView fontName) {
+    for (const IconFontFamily& row : IconFontFamilyTable())
+        if (row.displayName == fontName) return CString(row.familyName);
+    if (const CString file = GetIconFontFileName(fontName); !file.empty())
+        if (CString name = platform::FontFamilyName(file); !name.empty()) return name;
+    return CString(fontName);
+}
+
+CString CTesselExtension::GetIconFontFileName(CStringView fontName) {
+    const CString folder = FontFolder(iconFontLibraryFolder, fontName);
+    return folder.empty() ? CString() : FirstFile(platform::FindFiles(folder, u".ttf"));
+}
+
+CString CTesselExtension::GetFontAwesomeFileName() { return fontAwesomeFolder + u"fontawesome-webfont.ttf"; }

@@ -1,0 +1,26 @@
+// What the icon-font files share beyond the host interface: code texts, the
+// glyph a code text stands for, and the library folder of a font.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/String.h"
+
+// The code point in lower-case hexadecimal with at least four digits.
+CString HexCode(uint32_t code);
+
+// The glyph that a map entry's code text stands for: the text itself when it
+// is one character, otherwise the character whose code its leading
+// hexadecimal digits give. A code above U+FFFF becomes its surrogate pair;
+// one beyond U+10FFFF names no character and gives an empty string.
+CString GlyphFromCode(CStringView codeText);
+
+// The code point of a glyph string's first character (a surrogate pair
+// taken whole); 0 for an empty string.
+char32_t GlyphCodePoint(CStringView glyph);
+
+// library + fontName + "/", the font's subfolder; empty when the library is
+// not set or the name is no plain folder name (empty, or holding a path
+// separator, ".." or a zero character), so a name taken from a project file
+// never reaches outside the library.
+CString FontFolder(CStringView library, CStringView fontName);
