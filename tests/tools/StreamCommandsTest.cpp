@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/TesselExtension.h"
+#include "platform/Archive.h"
+#include "tests/tools/RunCli.h"
+
+namespace {
+
+using testing_cli::FileExists;
+using testing_cli::ReadFile;
+using testing_cli::RunCli;
+using testing_cli::WriteFile;
+
+std::string Store(CTesselExtension& element) {
+    CArchive ar;
+    element.Serialize(ar);
+    return ar.Bytes();
+}
+
+// An element with nested items, every kind of colour and non-ASCII text.
+std::string CustomStream() {
+    CTesselExtension e;
+    e.elementId = -7;
+    e.items[0].url = u"file:///home/ann/a.pdf";
+    e.items[0].children.resize(2);
+    e.items[0].children[0].text = u"Caf\u00e9 \u20ac \"quoted\"\t\\";
+    e.items[0].children[0].color = 0x01020304;
+    e.items[0].children[1].children.resize(1);
+    e.items[0].children[1].children[0].url = u"http://x/\U0001F600";
+    e.items[1].color = AutomaticColor;
+    e.textColor = 0x0000FF;
+    e.shadowColor = 0xFF000000;
+    e.breakpointData[u"768"] = u"10|20";
+    e.iconFontName = u"Material Icons";
+    e.inlineSvg = 1;
+    return Store(e);
+}
+
+TEST(StreamCommands, NewWritesTheStreamOfANewElement) {
+    const testing_cli::TempFolder folder;
+    const auto result = RunCli({"new", folder / "x.glb"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    CTesselExtension fresh;
+    const std::string bytes = ReadFile(folder / "x.glb");
+    EXPECT_EQ(bytes.size(), 428u);
+    EXPECT_EQ(bytes, Store(fresh));
+}
+
+TEST(StreamCommands, ExportWritesTheJsonForm) {
+    const testing_cli::TempFolder folder;
+    WriteFile(folder / "x.glb", CustomStream());
+    const auto result = RunCli({"export", folder / "x.glb"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::json json = nlohmann::json::parse(result.out);
+    std::vector<std::string> names;
+    for (const auto& [name, value] : json.items()) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "backgroundColor", "borderColor", "borderWidth", "breakpointData", "duration", "easing",
+                         "elementId", "fontName", "fontSize", "fontStyle", "iconFontName", "iconSize", "inlineSvg",
+                         "items", "shadowAlpha", "shadowBlur", "shadowColor", "shadowHoverColor", "shadowOffsetX",
+                         "shadowOffsetY", "spacing", "textColor", "textHoverColor"}));
+    EXPECT_EQ(json["elementId"], -7);
+    EXPECT_EQ(json["textColor"], "#FF0000");
+    EXPECT_EQ(json["shadowColor"], "automatic");
+    EXPECT_EQ(json["breakpointData"], (nlohmann::json{{"-1", "12|32"}, {"768", "10|20"}}));
+    EXPECT_EQ(json["inlineSvg"], 1);
+    const auto& first = json["items"][0];
+    EXPECT_EQ(first, (nlohmann::json::parse(R"({"text": "Email", "url": "file:///home/ann/a.pdf", "target": "",
+        "icon": "envelope", "textCopy": "", "color": "#C0C0C0", "children": [
+        {"text": "Caf\u00e9 \u20ac \"quoted\"\t\\", "url": "", "target": "", "icon": "", "textCopy": "",
+         "color": 16909060, "children": []},
+        {"text": "", "url": "", "target": "", "icon": "", "textCopy": "", "color": "automatic", "children": [
+          {"text": "", "url": "http://x/\ud83d\ude00", "target": "", "icon": "", "textCopy": "",
+           "color": "automatic", "children": []}]}]})")));
+    EXPECT_EQ(json["items"][1]["color"], "automatic");
+}
+
+TEST(StreamCommands, ExportThenImportReproducesTheStream) {
+    const testing_cli::TempFolder folder;
+    const std::string stream = CustomStream();
+    WriteFile(folder / "x.glb", stream);
+    const auto exported = RunCli({"export", folder / "x.glb"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    WriteFile(folder / "x.json", exported.out);
+    const auto imported = RunCli({"import", folder / "x.json", folder / "y.glb"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(ReadFile(folder / "y.glb"), stream);
+}
+
+TEST(StreamCommands, ImportStartsFromANewElement) {
+    const testing_cli::TempFolder folder;
+    WriteFile(folder / "x.json", R"({"fontSize": 20, "borderColor": "#0a0B0c", "backgroundColor": 4278190080,
+        "breakpointData": {"768": "20|40"},
+        "items": [{"text": "Only", "children": [{"url": "u", "color": "#102030"}]}]})");
+    const auto result = RunCli({"import", folder / "x.json", folder / "x.glb"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    CTesselExtension expected;
+    expected.fontSize = 20;
+    expected.borderColor = 0x0C0B0A;
+    expected.backgroundColor = AutomaticColor;
+    expected.breakpointData = {{u"768", u"20|40"}};
+    expected.items.resize(1);
+    expected.items[0] = CMenuItem();
+    expected.items[0].text = u"Only";
+    expected.items[0].children.resize(1);
+    expected.items[0].children[0].url = u"u";
+    expected.items[0].children[0].color = 0x302010;
+    EXPECT_EQ(ReadFile(folder / "x.glb"), Store(expected));
+}
+
+TEST(StreamCommands, BadJsonIsRefusedAndWritesNothing) {
+    const struct {
+        const char* json;
+        const char* member;  // named on standard error
+    } cases[] = {
+        {R"({"fontSize": 12, "colour": 1})", "colour"},
+        {R"({"fontSize": "12"})", "fontSize"},
+        {R"({"fontSize": 4294967296})", "fontSize"},
+        {R"({"textColor": "#12345"})", "textColor"},
+        {R"({"textColor": "#GG0000"})", "textColor"},
+        {R"({"textColor": "red"})", "textColor"},
+        {R"({"textColor": -1})", "textColor"},
+        {R"({"breakpointData": {"1": 5}})", "breakpointData.1"},
+        {R"({"breakpointData": []})", "breakpointData"},
+        {R"({"items": [{"text": "a", "children": [{"colour": 1}]}]})", "items[0].children[0].colour"},
+        {R"({"items": [{"children": {}}]})", "items[0].children"},
+        {R"({"items": [{"color": "#00000"}]})", "items[0].color"},
+        {R"({"items": [7]})", "items[0]"},
+        {R"({"items": {}})", "items"},
+        {R"({"fontName": 1})", "fontName"},
+        {R"([1, 2])", "x.json"},
+        {R"({"fontSize": 12)", "x.json"},
+        {"", "x.json"},
+    };
+    for (const auto& c : cases) {
+        const testing_cli::TempFolder folder;
+        WriteFile(folder / "x.json", c.json);
+        const auto created = RunCli({"import", folder / "x.json", folder / "new.glb"});
+        EXPECT_EQ(created.status, 2) << c.json;
+        EXPECT_NE(created.err.find(c.member), std::string::npos) << c.json << ": " << created.err;
+        EXPECT_EQ(std::count(created.err.begin(), created.err.end(), '\n'), 1) << created.err;
+        EXPECT_FALSE(FileExists(folder / "new.glb")) << c.json;
+
+        WriteFile(folder / "old.glb", "old");
+        EXPECT_EQ(RunCli({"import", folder / "x.json", folder / "old.glb"}).status, 2);
+        EXPECT_EQ(ReadFile(folder / "old.glb"), "old");
+    }
+}
+
+TEST(StreamCommands, ExportOfABrokenStreamFails) {
+    const testing_cli::TempFolder folder;
+    for (const std::string& bytes : {CustomStream().substr(0, 100), std::string("not a stream")}) {
+        WriteFile(folder / "x.glb", bytes);
+        const auto result = RunCli({"export", folder / "x.glb"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out.empty());
+        EXPECT_NE(result.err.find("truncated"), std::string::npos) << result.err;
+    }
+    const auto missing = RunCli({"export", folder / "missing.glb"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
+    EXPECT_EQ(RunCli({"new"}).status, 2);
+}
+
+TEST(StreamCommands, LinksListsEveryLinkInOrder) {
+    const testing_cli::TempFolder folder;
+    WriteFile(folder / "x.glb", CustomStream());
+    const auto result = RunCli({"links", folder / "x.glb"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "0\tfile:///home/ann/a.pdf\n1\t\n2\t\n3\thttp://x/\xf0\x9f\x98\x80\n4\t\n5\t\n6\t\n7\t\n");
+}
+
+TEST(StreamCommands, DeepTreesExportAndImport) {
+    constexpr int kDepth = 200'000;
+    CTesselExtension e;
+    CMenuItem* node = &e.items[0];
+    for (int i = 0; i < kDepth; ++i) {
+        node->children.emplace_back();
+        node = &node->children.back();
+    }
+    node->url = u"deep";
+    const testing_cli::TempFolder folder;
+    const std::string stream = Store(e);
+    WriteFile(folder / "x.glb", stream);
+    const auto exported = RunCli({"export", folder / "x.glb"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    WriteFile(folder / "x.json", exported.out);
+    const auto imported = RunCli({"import", folder / "x.json", folder / "y.glb"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(ReadFile(folder / "y.glb"), stream);
+    const auto links = RunCli({"links", folder / "y.glb"});
+    EXPECT_NE(links.out.find("\n200000\tdeep\n"), std::string::npos);
+}
+
+}  // namespace
