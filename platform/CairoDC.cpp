@@ -1,0 +1,438 @@
+#include "platform/CairoDC.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace {
+
+constexpr double kMaxFontPixels = 4096;  // keeps glyph images within reason
+
+// One font file loaded with FreeType, with the metrics the platform's text
+// layout uses: the cell is the OS/2 table's Windows ascent and descent.
+struct FaceFile {
+    FT_Face face = nullptr;
+    double unitsPerEm = 1;
+    double ascent = 1;   // design units above the baseline
+    double descent = 0;  // design units below it
+    double underlinePosition = 0;
+    double underlineThickness = 0;
+    // Cairo faces by the styles Cairo synthesises (bit 0 bold, bit 1 italic).
+    cairo_font_face_t* variants[4] = {};
+};
+
+struct Match {
+    FaceFile* file = nullptr;  // null when no font could be loaded at all
+    unsigned synthesis = 0;
+};
+
+unsigned Synthesis(bool bold, bool italic) {
+    return (bold ? CAIRO_FT_SYNTHESIZE_BOLD : 0) | (italic ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0);
+}
+
+// The process's fonts: fontconfig answers which file serves a request, and
+// each file is loaded once. The store lives until the process ends, because
+// Cairo's own caches may keep its faces until then.
+class FontStore {
+public:
+    static FontStore& Get() {
+        static FontStore* store = new FontStore;
+        return *store;
+    }
+
+    Match Find(CStringView faceName, int weight, bool italic) {
+        const std::lock_guard lock(mutex);
+        const auto key = std::make_tuple(platform::ToUtf8(platform::ToLower(faceName)), weight, italic);
+        if (const auto found = requests.find(key); found != requests.end()) return found->second;
+        return requests[key] = Lookup(std::get<0>(key), weight, italic);
+    }
+
+    bool Register(const std::string& path) {
+        const std::lock_guard lock(mutex);
+        FT_Face probe = nullptr;
+        if (library == nullptr || FT_New_Face(library, path.c_str(), 0, &probe) != 0) return false;
+        FT_Done_Face(probe);
+        if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
+        requests.clear();  // a request that fell back may now find this font
+        return true;
+    }
+
+    cairo_font_face_t* Variant(FaceFile& file, unsigned synthesis) {
+        const std::lock_guard lock(mutex);
+        cairo_font_face_t*& variant = file.variants[synthesis];
+        if (variant == nullptr) {
+            variant = cairo_ft_font_face_create_for_ft_face(file.face, 0);
+            cairo_ft_font_face_set_synthesize(variant, synthesis);
+        }
+        return variant;
+    }
+
+private:
+    FontStore() {
+        if (FT_Init_FreeType(&library) != 0) library = nullptr;
+    }
+
+    // The face name first, then the generic sans-serif face, which is what
+    // an unknown face name gets.
+    Match Lookup(const std::string& faceName, int weight, bool italic) {
+        FcPattern* pattern = FcPatternCreate();
+        if (!faceName.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str()));
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* matched = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+
+        Match match;
+        FcChar8* file = nullptr;
+        int index = 0;
+        int matchedWeight = FC_WEIGHT_REGULAR;
+        int matchedSlant = FC_SLANT_ROMAN;
+        if (matched != nullptr && FcPatternGetString(matched, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(matched, FC_INDEX, 0, &index);
+            FcPatternGetInteger(matched, FC_WEIGHT, 0, &matchedWeight);
+            FcPatternGetInteger(matched, FC_SLANT, 0, &matchedSlant);
+            match.file = Load(reinterpret_cast<const char*>(file), index);
+            match.synthesis = Synthesis(weight >= 600 && matchedWeight < FC_WEIGHT_DEMIBOLD,
+                                        italic && matchedSlant == FC_SLANT_ROMAN);
+        }
+        if (matched != nullptr) FcPatternDestroy(matched);
+        return match;
+    }
+
+    FaceFile* Load(const std::string& path, int index) {
+        std::unique_ptr<FaceFile>& entry = files[{path, index}];
+        if (entry) return entry.get();
+        FT_Face face = nullptr;
+        if (library == nullptr || FT_New_Face(library, path.c_str(), index, &face) != 0) {
+            files.erase({path, index});
+            return nullptr;
+        }
+        entry = std::make_unique<FaceFile>();
+        entry->face = face;
+        entry->unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
+            entry->ascent = os2->usWinAscent;
+            entry->descent = os2->usWinDescent;
+        } else if (face->ascender - face->descender > 0) {
+            entry->ascent = face->ascender;
+            entry->descent = -face->descender;
+        } else {
+            entry->ascent = entry->unitsPerEm;
+        }
+        entry->underlinePosition = face->underline_position;
+        entry->underlineThickness = face->underline_thickness;
+        return entry.get();
+    }
+
+    std::mutex mutex;
+    FT_Library library = nullptr;
+    std::map<std::pair<std::string, int>, std::unique_ptr<FaceFile>> files;
+    std::map<std::tuple<std::string, int, bool>, Match> requests;
+};
+
+void SetColour(cairo_t* cr, COLORREF colour) {
+    cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
+}
+
+void Fill(cairo_t* cr, double left, double top, double right, double bottom, COLORREF colour) {
+    if (right <= left || bottom <= top) return;
+    SetColour(cr, colour);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_fill(cr);
+}
+
+// One line of text as positioned glyphs from x = 0 on the baseline.
+struct GlyphRun {
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    double width = 0;
+    GlyphRun() = default;
+    GlyphRun(const GlyphRun&) = delete;
+    GlyphRun& operator=(const GlyphRun&) = delete;
+    ~GlyphRun() { cairo_glyph_free(glyphs); }
+};
+
+// The text with prefix processing done: "&&" shows one ampersand, a single
+// "&" is hidden and its following character underlined (code point indexes).
+struct Prefixed {
+    CString text;
+    std::vector<int> underlined;
+};
+
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+Prefixed StripPrefixes(CStringView text) {
+    Prefixed out;
+    int codePoints = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] != u'&') {
+                out.underlined.push_back(codePoints);
+                continue;
+            }
+            ++i;  // "&&"; a lone "&" at the end shows nothing
+            if (i == text.size()) break;
+        }
+        out.text += text[i];
+        if (!IsLowSurrogate(text[i])) ++codePoints;
+    }
+    return out;
+}
+
+std::vector<CStringView> SplitLines(CStringView text) {
+    std::vector<CStringView> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool RegisterFontFile(const CString& path) { return FontStore::Get().Register(ToUtf8(path)); }
+
+}  // namespace platform
+
+// ---- Fonts -------------------------------------------------------------------
+
+class CCairoDC::Font : public CFont {
+public:
+    Font(CCairoDC& dc, const LOGFONT& description) : CFont(dc, description) {
+        LOGFONT request = description;
+        if (request.lfHeight == 0) request.lfHeight = dc.GetDefaultGuiFont().lfHeight;
+        const int weight = request.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp(request.lfWeight, 1, 1000);
+        const Match match = FontStore::Get().Find(request.FaceName(), weight, request.lfItalic != 0);
+
+        const double cellUnits = match.file != nullptr ? match.file->ascent + match.file->descent : 1;
+        const double unitsPerEm = match.file != nullptr ? match.file->unitsPerEm : 1;
+        const double requested = request.lfHeight < 0 ? -double(request.lfHeight)
+                                                      : double(request.lfHeight) * unitsPerEm / cellUnits;
+        em = std::clamp(requested, 1.0, kMaxFontPixels);
+        if (match.file == nullptr) {
+            ascent = int(std::lround(em));
+            return;
+        }
+        const double scale = em / unitsPerEm;
+        if (request.lfHeight > 0 && requested == em) {
+            // A cell height is kept exactly, the ascent taking its share.
+            ascent = int(std::lround(request.lfHeight * match.file->ascent / cellUnits));
+            descent = request.lfHeight - ascent;
+        } else {
+            ascent = int(std::lround(match.file->ascent * scale));
+            descent = int(std::lround(match.file->descent * scale));
+        }
+        underlineThickness = std::max(1.0, std::round(match.file->underlineThickness * scale));
+        underlineTop = match.file->underlineThickness > 0
+                           ? std::round(-match.file->underlinePosition * scale - underlineThickness / 2)
+                           : std::max(1, descent / 2);
+
+        cairo_matrix_t fontMatrix;
+        cairo_matrix_t identity;
+        cairo_matrix_init_scale(&fontMatrix, em, em);
+        cairo_matrix_init_identity(&identity);
+        cairo_font_options_t* options = cairo_font_options_create();
+        // Whole-pixel advances, as the platform's text layout has.
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        cairo_font_options_set_antialias(
+            options, description.lfQuality == NONANTIALIASED_QUALITY ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+        scaled = cairo_scaled_font_create(FontStore::Get().Variant(*match.file, match.synthesis), &fontMatrix,
+                                          &identity, options);
+        cairo_font_options_destroy(options);
+        if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+            cairo_scaled_font_destroy(scaled);
+            scaled = nullptr;
+        }
+    }
+
+    ~Font() override { cairo_scaled_font_destroy(scaled); }
+
+    int Height() const { return ascent + descent; }
+
+    // Glyphs from the font's character map, without kerning, as the
+    // platform's plain text output places them.
+    void Shape(CStringView text, GlyphRun& run) const {
+        if (scaled == nullptr || text.empty()) return;
+        const std::string utf8 = platform::ToUtf8(text);
+        if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8.data(), int(utf8.size()), &run.glyphs, &run.count,
+                                             nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+            run.glyphs = nullptr;
+            run.count = 0;
+            return;
+        }
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(scaled, run.glyphs, run.count, &extents);
+        run.width = std::round(extents.x_advance);
+    }
+
+    cairo_scaled_font_t* scaled = nullptr;  // null when no font could be loaded
+    double em = 1;
+    int ascent = 0;
+    int descent = 0;
+    double underlineTop = 1;  // below the baseline
+    double underlineThickness = 1;
+};
+
+// ---- The surface -------------------------------------------------------------
+
+struct CCairoDC::Surface {
+    cairo_surface_t* image = nullptr;
+    cairo_t* cr = nullptr;
+    ~Surface() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(image);
+    }
+};
+
+std::unique_ptr<CCairoDC> CCairoDC::Create(int width, int height, int dpi) {
+    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide || dpi < 1) return nullptr;
+    auto surface = std::make_unique<Surface>();
+    surface->image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    surface->cr = cairo_create(surface->image);
+    if (cairo_status(surface->cr) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return std::unique_ptr<CCairoDC>(new CCairoDC(std::move(surface), width, height, dpi));
+}
+
+CCairoDC::CCairoDC(std::unique_ptr<Surface> surface, int width, int height, int dpi)
+    : surface(std::move(surface)), width(width), height(height), dpi(dpi) {
+    SetStockFont(CreateFontIndirect(GetDefaultGuiFont()));
+}
+
+CCairoDC::~CCairoDC() = default;
+
+const CCairoDC::Font& CCairoDC::Selected() const {
+    // Only fonts of this context are ever selected (CDC::SelectObject).
+    return static_cast<const Font&>(*GetCurrentFont());
+}
+
+void CCairoDC::Clear(COLORREF colour) {
+    cairo_t* cr = surface->cr;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    SetColour(cr, colour);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+COLORREF CCairoDC::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    cairo_surface_flush(surface->image);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface->image) + size_t(y) * size_t(cairo_image_surface_get_stride(surface->image));
+    const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
+    return RGB(uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb));
+}
+
+bool CCairoDC::WritePng(const CString& path) const {
+    std::string png;
+    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    cairo_surface_flush(surface->image);
+    if (cairo_surface_write_to_png_stream(surface->image, append, &png) != CAIRO_STATUS_SUCCESS) return false;
+    return platform::WriteFileAtomically(path, png);
+}
+
+int CCairoDC::GetDeviceCaps(int index) const { return index == LOGPIXELSX || index == LOGPIXELSY ? dpi : 0; }
+
+std::unique_ptr<CFont> CCairoDC::CreateFontIndirect(const LOGFONT& description) {
+    return std::make_unique<Font>(*this, description);
+}
+
+SIZE CCairoDC::GetTextExtent(CStringView text) {
+    const Font& font = Selected();
+    GlyphRun run;
+    font.Shape(text, run);
+    return SIZE{int32_t(run.width), font.Height()};
+}
+
+void CCairoDC::FillSolidRect(const RECT& rect, COLORREF colour) {
+    Fill(surface->cr, rect.left, rect.top, rect.right, rect.bottom, colour);
+}
+
+int CCairoDC::DrawText(CStringView text, const RECT& rect, unsigned format) {
+    const Font& font = Selected();
+    const int lineHeight = font.Height();
+    const bool prefixes = (format & DT_NOPREFIX) == 0;
+    const std::vector<CStringView> lines =
+        (format & DT_SINGLELINE) != 0 ? std::vector<CStringView>{text} : SplitLines(text);
+
+    int64_t top = rect.top;
+    if ((format & DT_SINGLELINE) != 0) {
+        if ((format & DT_VCENTER) != 0) {
+            top = (int64_t(rect.top) + rect.bottom - lineHeight) / 2;
+        } else if ((format & DT_BOTTOM) != 0) {
+            top = int64_t(rect.bottom) - lineHeight;
+        }
+    }
+
+    cairo_t* cr = surface->cr;
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.left, rect.top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
+    cairo_clip(cr);
+    if (font.scaled != nullptr) cairo_set_scaled_font(cr, font.scaled);
+    for (const CStringView line : lines) {
+        const Prefixed shown = prefixes ? StripPrefixes(line) : Prefixed{CString(line), {}};
+        GlyphRun run;
+        font.Shape(shown.text, run);
+        int64_t left = rect.left;
+        if ((format & DT_CENTER) != 0) {
+            left = (int64_t(rect.left) + rect.right - int64_t(run.width)) / 2;
+        } else if ((format & DT_RIGHT) != 0) {
+            left = int64_t(rect.right) - int64_t(run.width);
+        }
+        const double baseline = double(top) + font.ascent;
+        if (GetBkMode() == OPAQUE) Fill(cr, left, top, left + run.width, top + lineHeight, GetBkColor());
+        for (int i = 0; i < run.count; ++i) {
+            run.glyphs[i].x += double(left);
+            run.glyphs[i].y += baseline;
+        }
+        SetColour(cr, GetTextColor());
+        if (run.count > 0) cairo_show_glyphs(cr, run.glyphs, run.count);
+
+        // Underlines: the whole line for an underlined font, else the
+        // characters that an "&" marked.
+        const auto underline = [&](double from, double to) {
+            Fill(cr, from, baseline + font.underlineTop, to, baseline + font.underlineTop + font.underlineThickness,
+                 GetTextColor());
+        };
+        if (font.GetLogFont().lfUnderline != 0) {
+            underline(double(left), double(left) + run.width);
+        } else {
+            for (const int index : shown.underlined) {
+                if (index >= run.count) continue;
+                const double end = index + 1 < run.count ? run.glyphs[index + 1].x : double(left) + run.width;
+                underline(run.glyphs[index].x, end);
+            }
+        }
+        top += lineHeight;
+    }
+    cairo_restore(cr);
+    return int(std::min<int64_t>(int64_t(lines.size()) * lineHeight, INT32_MAX));
+}

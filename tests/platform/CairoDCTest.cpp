@@ -1,0 +1,239 @@
+// The raster surface: fills, font matching, text metrics and alignment, and
+// PNG output, checked pixel by pixel.
+#include "platform/CairoDC.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "tests/tools/RunCli.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr unsigned kLine = DT_LEFT | DT_TOP | DT_SINGLELINE;
+
+std::unique_ptr<CCairoDC> WhiteSurface(int width = 200, int height = 120) {
+    auto dc = CCairoDC::Create(width, height, 96);
+    dc->Clear(kWhite);
+    return dc;
+}
+
+std::vector<COLORREF> Pixels(const CCairoDC& dc) {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < dc.Height(); ++y)
+        for (int x = 0; x < dc.Width(); ++x) pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+}
+
+bool Blank(const CCairoDC& dc) {
+    for (const COLORREF pixel : Pixels(dc))
+        if (pixel != kWhite) return false;
+    return true;
+}
+
+// The rows that hold anything but white, as [first, last]; {-1, -1} if none.
+std::pair<int, int> InkRows(const CCairoDC& dc) {
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 0; y < dc.Height(); ++y)
+        for (int x = 0; x < dc.Width(); ++x)
+            if (dc.GetPixel(x, y) != kWhite) {
+                if (rows.first < 0) rows.first = y;
+                rows.second = y;
+            }
+    return rows;
+}
+
+// A font made and selected for the lifetime of the object.
+class Selected {
+public:
+    Selected(CDC& dc, CStringView face, int height, uint8_t underline = 0) {
+        LOGFONT description;
+        description.SetFaceName(face);
+        description.lfHeight = height;
+        description.lfWeight = FW_NORMAL;
+        description.lfUnderline = underline;
+        font = dc.CreateFontIndirect(description);
+        dc.SelectObject(font.get());
+    }
+
+private:
+    std::unique_ptr<CFont> font;
+};
+
+TEST(CairoDC, MakesSurfacesOfBoundedSizeOnly) {
+    EXPECT_NE(CCairoDC::Create(1, 1, 96), nullptr);
+    EXPECT_NE(CCairoDC::Create(CCairoDC::kMaxSide, 1, 96), nullptr);
+    EXPECT_EQ(CCairoDC::Create(0, 10, 96), nullptr);
+    EXPECT_EQ(CCairoDC::Create(10, -1, 96), nullptr);
+    EXPECT_EQ(CCairoDC::Create(CCairoDC::kMaxSide + 1, 10, 96), nullptr);
+    EXPECT_EQ(CCairoDC::Create(10, 10, 0), nullptr);
+    EXPECT_EQ(CCairoDC::Create(10, 10, 120)->GetDeviceCaps(LOGPIXELSY), 120);
+}
+
+TEST(CairoDC, FillsExactlyTheRectangle) {
+    const auto dc = WhiteSurface(10, 10);
+    dc->FillSolidRect(RECT{2, 3, 5, 7}, 0x123456);
+    dc->FillSolidRect(RECT{8, 8, 6, 6}, 0x000000);  // inverted: nothing
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(dc->GetPixel(x, y), x >= 2 && x < 5 && y >= 3 && y < 7 ? 0x123456u : kWhite) << x << "," << y;
+    EXPECT_EQ(dc->GetPixel(10, 0), 0u);
+}
+
+TEST(CairoDC, HeightsFollowTheFontsCellMetrics) {
+    // Liberation Sans: 2048 units per em, Windows ascent 1854, descent 434.
+    const auto dc = WhiteSurface();
+    const struct {
+        int height, cell;
+    } cases[] = {{-16, 14 + 3}, {-100, 91 + 21}, {32, 32}, {17, 17}};
+    for (const auto& c : cases) {
+        Selected font(*dc, u"Liberation Sans", c.height);
+        EXPECT_EQ(dc->GetTextExtent(u"Hg").cy, c.cell) << c.height;
+        EXPECT_EQ(dc->GetTextExtent(u"").cy, c.cell) << c.height;
+    }
+    // Whole-pixel advances without kerning: a string is as wide as its parts.
+    Selected font(*dc, u"Liberation Sans", -16);
+    EXPECT_EQ(dc->GetTextExtent(u"AV").cx, dc->GetTextExtent(u"A").cx + dc->GetTextExtent(u"V").cx);
+    EXPECT_GT(dc->GetTextExtent(u"A").cx, 0);
+}
+
+TEST(CairoDC, UnknownFacesFallBackToSansSerif) {
+    const auto dc = WhiteSurface();
+    const auto width = [&](CStringView face) {
+        Selected font(*dc, face, -40);
+        return dc->GetTextExtent(u"Fallback face");
+    };
+    EXPECT_EQ(width(u"No Such Face"), width(u"sans-serif"));
+    EXPECT_NE(width(u"Liberation Serif"), width(u"sans-serif"));
+}
+
+TEST(CairoDC, RegisteredFontsAreFoundByTheirFamily) {
+    EXPECT_FALSE(platform::RegisterFontFile(platform::FromUtf8(GLIDEBAR_SOURCE_DIR "/CMakeLists.txt")));
+    EXPECT_FALSE(platform::RegisterFontFile(u"/no/such/font.ttf"));
+    ASSERT_TRUE(platform::RegisterFontFile(platform::FromUtf8(GLIDEBAR_FONTAWESOME_DIR "fontawesome-webfont.ttf")));
+    const auto dc = WhiteSurface();
+    // The envelope is one em wide; the em is the whole cell of this font.
+    Selected font(*dc, u"FontAwesome", 32);
+    EXPECT_EQ(dc->GetTextExtent(u"\uF0E0"), (SIZE{32, 32}));
+    dc->SetTextColor(0x000000);
+    dc->DrawText(u"\uF0E0", RECT{0, 0, 32, 32}, kLine);
+    int ink = 0;
+    for (const COLORREF pixel : Pixels(*dc)) ink += pixel == 0x000000;
+    EXPECT_GT(ink, 200);
+}
+
+TEST(CairoDC, TheBaselineLiesAtTheAscent) {
+    const auto dc = WhiteSurface();
+    Selected font(*dc, u"Liberation Sans", -100);
+    dc->DrawText(u"H", RECT{0, 0, 200, 120}, kLine);
+    // A capital H stands on the baseline: 91 pixels below the top.
+    EXPECT_EQ(InkRows(*dc).second, 90);
+}
+
+TEST(CairoDC, AlignmentUsesTheMeasuredExtent) {
+    const RECT box{10, 10, 190, 110};
+    const unsigned formats[] = {DT_CENTER | DT_VCENTER | DT_SINGLELINE, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE};
+    for (const unsigned format : formats) {
+        const auto aligned = WhiteSurface();
+        const auto placed = WhiteSurface();
+        Selected a(*aligned, u"Liberation Sans", -30);
+        Selected b(*placed, u"Liberation Sans", -30);
+        const SIZE extent = aligned->GetTextExtent(u"Hgy");
+        aligned->DrawText(u"Hgy", box, format);
+        const int left = (format & DT_CENTER) != 0 ? (box.left + box.right - extent.cx) / 2 : box.right - extent.cx;
+        const int top = (format & DT_VCENTER) != 0 ? (box.top + box.bottom - extent.cy) / 2 : box.bottom - extent.cy;
+        placed->DrawText(u"Hgy", RECT{left, top, left + extent.cx, top + extent.cy}, kLine);
+        EXPECT_FALSE(Blank(*aligned));
+        EXPECT_EQ(Pixels(*aligned), Pixels(*placed)) << std::hex << format;
+    }
+}
+
+TEST(CairoDC, AmpersandsArePrefixesUnlessToldOtherwise) {
+    const auto draw = [](CStringView text, unsigned format) {
+        auto dc = WhiteSurface();
+        Selected font(*dc, u"Liberation Sans", -40);
+        dc->DrawText(text, RECT{0, 0, 200, 120}, format | kLine);
+        return dc;
+    };
+    EXPECT_EQ(Pixels(*draw(u"A&&B", 0)), Pixels(*draw(u"A&B", DT_NOPREFIX)));
+    EXPECT_NE(Pixels(*draw(u"A&B", DT_NOPREFIX)), Pixels(*draw(u"AB", DT_NOPREFIX)));
+    // "&A" shows "A" underlined: the two differ only below the baseline.
+    const auto marked = draw(u"&AB", 0);
+    const auto plain = draw(u"AB", DT_NOPREFIX);
+    const int baseline = 36;  // round(1854 * 40 / 2048)
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (marked->GetPixel(x, y) != plain->GetPixel(x, y)) {
+                ++differing;
+                EXPECT_GE(y, baseline) << x << "," << y;
+            }
+    EXPECT_GT(differing, 0);
+}
+
+TEST(CairoDC, TextIsClippedToItsRectangle) {
+    const auto dc = WhiteSurface();
+    Selected font(*dc, u"Liberation Sans", -100);
+    dc->DrawText(u"WWWW", RECT{10, 10, 40, 40}, kLine);
+    for (int y = 0; y < dc->Height(); ++y)
+        for (int x = 0; x < dc->Width(); ++x)
+            if (x < 10 || x >= 40 || y < 10 || y >= 40) ASSERT_EQ(dc->GetPixel(x, y), kWhite) << x << "," << y;
+    EXPECT_FALSE(Blank(*dc));
+}
+
+TEST(CairoDC, OpaqueTextFillsItsBoxWithTheBackgroundColour) {
+    const auto dc = WhiteSurface();
+    Selected font(*dc, u"Liberation Sans", -16);
+    const SIZE extent = dc->GetTextExtent(u"  ");
+    ASSERT_GT(extent.cx, 0);
+    ASSERT_EQ(dc->GetBkMode(), OPAQUE);  // the platform's initial mode
+    dc->SetBkColor(0x0000FF);
+    dc->DrawText(u"  ", RECT{5, 5, 200, 120}, kLine);
+    for (int y = 0; y < dc->Height(); ++y)
+        for (int x = 0; x < dc->Width(); ++x) {
+            const bool inside = x >= 5 && x < 5 + extent.cx && y >= 5 && y < 5 + extent.cy;
+            ASSERT_EQ(dc->GetPixel(x, y), inside ? 0x0000FFu : kWhite) << x << "," << y;
+        }
+    dc->Clear(kWhite);
+    dc->SetBkMode(TRANSPARENT);
+    dc->DrawText(u"  ", RECT{5, 5, 200, 120}, kLine);
+    EXPECT_TRUE(Blank(*dc));
+}
+
+TEST(CairoDC, LinesBreakUnlessSingleLine) {
+    const auto broken = WhiteSurface();
+    const auto stacked = WhiteSurface();
+    Selected a(*broken, u"Liberation Sans", -30);
+    Selected b(*stacked, u"Liberation Sans", -30);
+    const int line = broken->GetTextExtent(u"A").cy;
+    EXPECT_EQ(broken->DrawText(u"A\r\nB", RECT{0, 0, 200, 120}, DT_LEFT), 2 * line);
+    stacked->DrawText(u"A", RECT{0, 0, 200, 120}, kLine);
+    stacked->DrawText(u"B", RECT{0, line, 200, 120}, kLine);
+    EXPECT_EQ(Pixels(*broken), Pixels(*stacked));
+    EXPECT_EQ(stacked->DrawText(u"A\nB", RECT{0, 0, 200, 120}, kLine), line);
+}
+
+TEST(CairoDC, HugeFontsAreKeptWithinBounds) {
+    const auto dc = WhiteSurface(50, 50);
+    Selected font(*dc, u"Liberation Sans", -2000000000);
+    const SIZE extent = dc->GetTextExtent(u"W");
+    EXPECT_GT(extent.cy, 4096);
+    EXPECT_LT(extent.cy, 2 * 4096);
+    dc->DrawText(u"W", RECT{0, 0, 50, 50}, kLine);
+}
+
+TEST(CairoDC, WritesPngWholeOrNotAtAll) {
+    testing_cli::TempFolder folder;
+    const auto dc = WhiteSurface(3, 2);
+    const CString path = platform::FromUtf8(folder / "image.png");
+    ASSERT_TRUE(dc->WritePng(path));
+    const auto bytes = platform::ReadFileBytes(path);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_FALSE(dc->WritePng(platform::FromUtf8(folder / "missing/image.png")));
+    EXPECT_FALSE(testing_cli::FileExists(folder / "missing"));
+}
+
+}  // namespace
