@@ -2,6 +2,8 @@
 // The document owns its root by value and every element owns its children.
 #pragma once
 
+#include <optional>
+
 #include "readers/XmlElement.h"
 
 class CXmlDocument {
@@ -32,4 +34,9 @@ public:
 
 private:
     void Reset();
+    // The file's 8-bit text up to its first zero byte, as UTF-16.
+    static std::optional<CString> ReadText(const CString& path);
+    // Applies one tag to the tree at the cursor: an opening one (which may
+    // also close) names the root or adds a child; a closing one moves up.
+    void ApplyTag(bool opens, bool closes, CStringView content);
 };

@@ -34,4 +34,7 @@ public:
     CXmlElement* m_pParent = nullptr;  // not owning; null for the root
     size_t m_posChild = npos;          // child iteration cursor; npos when exhausted
     CString m_strValue;
+
+private:
+    void DeleteChildren() noexcept;
 };

@@ -1,0 +1,270 @@
+#include "readers/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "tests/readers/TreeText.h"
+
+namespace {
+
+std::string ParsedTree(const char16_t* text) {
+    CXmlDocument doc;
+    EXPECT_EQ(doc.Parse(text), 1);
+    return TreeText(doc.m_Root);
+}
+
+struct StructureCase {
+    const char16_t* text;
+    const char* tree;
+};
+
+class XmlStructure : public testing::TestWithParam<StructureCase> {};
+
+TEST_P(XmlStructure, BuildsTheTree) { EXPECT_EQ(ParsedTree(GetParam().text), GetParam().tree); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlStructure,
+    testing::Values(
+        // The declaration leaves no trace; the first tag is the root.
+        StructureCase{u"<?xml version=\"1.0\"?><root a=\"1\"><page name=\"x\"/></root>",
+                      "root{a=1}(page{name=x})"},
+        StructureCase{u"<root/>", "root"},
+        // Closing tags are not matched: </c> closes b.
+        StructureCase{u"<a><b></c>text</a>", "a=\"text\"(b)"},
+        // A second top-level element becomes a child of the root, and the
+        // root's value is the (empty) run before it.
+        StructureCase{u"<a>1</a><b>2</b>", "a(b=\"2\")"},
+        // The value is the last text run inside the element.
+        StructureCase{u"<a>x<b>y</b>z</a>", "a=\"z\"(b=\"y\")"},
+        StructureCase{u"<a>x<b/></a>", "a(b)"},
+        StructureCase{u"<a> \t spaced \r\n</a>", "a=\"spaced\""},
+        // A closing tag at root level changes nothing; open elements stay.
+        StructureCase{u"</x><a><b><c>", "a(b(c))"},
+        StructureCase{u"<a>tail after", "a"},
+        StructureCase{u"<a><b", "a"},
+        // Only a space splits the name from the attributes.
+        StructureCase{u"<r><page\tname=\"x\"/><page\nname=\"y\"/></r>",
+                      "r(page\tname=\"x\" page\nname=\"y\")"},
+        // Characters after a skipped tag are dropped, not glued to the next name.
+        StructureCase{u"<?xml version=\"1.0\"?>\n<site><!-- note -->\n  <page/></site>",
+                      "site(page)"},
+        // A skipped tag after text leaves the element's value empty.
+        StructureCase{u"<a>x<!--c--></a>", "a"},
+        StructureCase{u"<a><![CDATA[raw]]></a>", "a"},
+        // A '>' outside a tag is a tag of its own with an empty name.
+        StructureCase{u"<a>1 > 2</a>", "a(=\"1  2\")"},
+        // A '<' inside a tag empties the value again and is not content.
+        StructureCase{u"<a>v<b <c>", "a(b)"},
+        // "</>" is self-closing: an element without a name.
+        StructureCase{u"<a></>", "a()"}));
+
+TEST(XmlDocument, TagWithSecondOpeningBracketKeepsTheRestAsContent) {
+    CXmlDocument doc;
+    doc.Parse(u"<r><b x=\"1\" <c y=\"2\"/></r>");
+    const CXmlElement& b = *doc.m_Root.m_Children.at(0);
+    EXPECT_EQ(b.m_strName, u"b");
+    EXPECT_EQ(b.m_strAttributes, u"x=\"1\" c y=\"2\"");
+    EXPECT_EQ(b.GetAttribute(u"x"), u"1");
+    EXPECT_EQ(b.GetAttribute(u"c y"), u"2");
+    EXPECT_TRUE(b.m_Children.empty());  // self-closing
+}
+
+TEST(XmlDocument, CursorAndParentsFollowTheTags) {
+    CXmlDocument doc;
+    doc.Parse(u"<root/>");
+    EXPECT_EQ(doc.m_pCurrent, &doc.m_Root);
+
+    doc.Parse(u"<r><a><b>");
+    const CXmlElement& a = *doc.m_Root.m_Children.at(0);
+    const CXmlElement& b = *a.m_Children.at(0);
+    EXPECT_EQ(a.m_pParent, &doc.m_Root);
+    EXPECT_EQ(b.m_pParent, &a);
+    EXPECT_EQ(doc.m_pCurrent, &b);
+    EXPECT_EQ(doc.m_Root.m_pParent, nullptr);
+}
+
+TEST(XmlDocument, ParseReplacesThePreviousTreeAndKeepsTheText) {
+    CXmlDocument doc;
+    doc.Parse(u"<a x=\"1\">v<b/></a>");
+    doc.Parse(u"<c/>");
+    EXPECT_EQ(TreeText(doc.m_Root), "c");
+    EXPECT_TRUE(doc.m_Root.m_strAttributes.empty());
+    EXPECT_EQ(doc.m_strText, u"<c/>");
+    doc.Parse(u"");
+    EXPECT_EQ(TreeText(doc.m_Root), "");
+}
+
+struct AttributeCase {
+    const char16_t* attributes;
+    const char* tree;  // of <e ATTRIBUTES/>
+};
+
+class XmlAttributes : public testing::TestWithParam<AttributeCase> {};
+
+TEST_P(XmlAttributes, AreReadRaw) {
+    const std::u16string text = u"<e " + std::u16string(GetParam().attributes) + u"/>";
+    EXPECT_EQ(ParsedTree(text.c_str()), GetParam().tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlAttributes,
+    testing::Values(AttributeCase{u"title=\"a=b\"", "e{title=a=b}"},
+                    AttributeCase{u"x=\"1\" x=\"2\"", "e{x=2}"},
+                    AttributeCase{u"n = \"v\"", "e{n=v}"},
+                    AttributeCase{u"alt=\"\" b=\"2\"", "e{alt=,b=2}"},
+                    AttributeCase{u"a=\"&amp;&#65;\"", "e{a=&amp;&#65;}"},
+                    // Single quotes do not delimit: the next double-quoted text is taken.
+                    AttributeCase{u"a='1' b=\"2\"", "e{a=2}"},
+                    // No opening quote at all: an empty value.
+                    AttributeCase{u"a=1", "e{a=}"},
+                    // No closing quote: the value runs to the end.
+                    AttributeCase{u"a=\"1 b=2", "e{a=1 b=2}"},
+                    // Text without '=' adds nothing, or joins the next name.
+                    AttributeCase{u"flag", "e"},
+                    AttributeCase{u"flag b=\"2\"", "e{flag b=2}"}));
+
+TEST(XmlElement, AttributeTextIsTrimmedAndNamesAreCaseSensitive) {
+    CXmlDocument doc;
+    doc.Parse(u"<e   name=\"x\"  />");
+    EXPECT_EQ(doc.m_Root.m_strName, u"e");
+    EXPECT_EQ(doc.m_Root.m_strAttributes, u"name=\"x\"");
+    EXPECT_EQ(doc.m_Root.GetAttribute(u"name"), u"x");
+    EXPECT_EQ(doc.m_Root.GetAttribute(u"Name"), u"");
+    EXPECT_EQ(doc.m_Root.GetAttribute(u"missing"), u"");
+}
+
+struct ValueCase {
+    const char16_t* raw;
+    const char16_t* decoded;
+};
+
+class XmlValue : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(XmlValue, DecodesReferences) {
+    CXmlElement e;
+    e.m_strValue = GetParam().raw;
+    EXPECT_EQ(e.GetValue(), GetParam().decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlValue,
+    testing::Values(ValueCase{u"Tom &amp; Jerry", u"Tom & Jerry"},
+                    ValueCase{u"&LT;b&GT;", u"<b>"},
+                    ValueCase{u"&quot;&Apos;&nbsp;", u"\"' "},
+                    ValueCase{u"&#65;&#66;", u"AB"},
+                    ValueCase{u"&#x41;z", u"z"},   // no decimal number: dropped
+                    ValueCase{u"&#65abc;z", u"Az"},  // runs to the next ';'
+                    ValueCase{u"&#65601;", u"A"},    // low 16 bits
+                    ValueCase{u"&#8364;", u"\u20AC"},
+                    ValueCase{u"&#65", u"A"},        // no ';': the rest is consumed
+                    ValueCase{u"a&#x41 rest", u"a"},
+                    ValueCase{u"a & b", u"a & b"},
+                    ValueCase{u"&amp", u"&amp"},
+                    ValueCase{u"x&", u"x"},
+                    ValueCase{u"x&#", u"x"},
+                    ValueCase{u"&nbsp;", u" "},
+                    ValueCase{u"", u""}));
+
+TEST(XmlDocument, ChildCursorLivesInEachElement) {
+    CXmlDocument doc;
+    doc.Parse(u"<r><a><x/><y/></a><b/><c><z/></c></r>");
+    std::string walk;
+    for (CXmlElement* child = doc.GetFirstChild(&doc.m_Root); child;
+         child = doc.GetNextChild(&doc.m_Root)) {
+        walk += platform::ToUtf8(child->m_strName) + '[';
+        for (CXmlElement* g = doc.GetFirstChild(child); g; g = doc.GetNextChild(child))
+            walk += platform::ToUtf8(g->m_strName);
+        walk += ']';
+    }
+    EXPECT_EQ(walk, "a[xy]b[]c[z]");
+    EXPECT_EQ(doc.m_Root.m_posChild, CXmlElement::npos);
+    EXPECT_EQ(doc.GetNextChild(&doc.m_Root), nullptr);
+
+    // GetFirstChild starts over and leaves the cursor at the second child.
+    EXPECT_EQ(doc.GetFirstChild(&doc.m_Root)->m_strName, u"a");
+    EXPECT_EQ(doc.m_Root.m_posChild, 1u);
+    EXPECT_EQ(doc.GetNextChild(&doc.m_Root)->m_strName, u"b");
+}
+
+TEST(XmlDocument, ChildCursorAtTheEdges) {
+    CXmlDocument doc;
+    CXmlElement fresh;
+    EXPECT_EQ(doc.GetNextChild(&fresh), nullptr);
+    EXPECT_EQ(doc.GetFirstChild(&fresh), nullptr);
+    EXPECT_EQ(fresh.m_posChild, CXmlElement::npos);
+
+    doc.Parse(u"<r><only/></r>");
+    EXPECT_EQ(doc.GetFirstChild(&doc.m_Root)->m_strName, u"only");
+    EXPECT_EQ(doc.m_Root.m_posChild, CXmlElement::npos);
+    EXPECT_EQ(doc.GetNextChild(&doc.m_Root), nullptr);
+}
+
+class XmlLoad : public testing::Test {
+protected:
+    CString Write(const std::string& name, const std::string& bytes) {
+        const CString path = platform::FromUtf8(testing::TempDir() + "xmlload-" + name);
+        EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
+        return path;
+    }
+    CXmlDocument doc;
+};
+
+TEST_F(XmlLoad, RemovesLineBreaksAndTabsEverywhere) {
+    const CString path =
+        Write("breaks.xml", "<site>\r\n\t<page\r\nname=\"x\"/>\r\n\t<p t=\"a\tb\r\nc\">te\txt</p>\r\n</site>");
+    EXPECT_EQ(doc.Load(path), 1);
+    EXPECT_EQ(TreeText(doc.m_Root), "site(pagename=\"x\" p{t=abc}=\"text\")");
+    EXPECT_EQ(doc.m_strText, u"<site><pagename=\"x\"/><p t=\"abc\">text</p></site>");
+}
+
+TEST_F(XmlLoad, ReadsUtf8OrWindows1252AndStopsAtZero) {
+    EXPECT_EQ(doc.Load(Write("utf8.xml", "<a t=\"caf\xC3\xA9 \xE2\x82\xAC\"/>")), 1);
+    EXPECT_EQ(doc.m_Root.GetAttribute(u"t"), u"caf\u00E9 \u20AC");
+
+    EXPECT_EQ(doc.Load(Write("cp1252.xml", "<a t=\"caf\xE9 \x80\"/>")), 1);
+    EXPECT_EQ(doc.m_Root.GetAttribute(u"t"), u"caf\u00E9 \u20AC");
+
+    EXPECT_EQ(doc.Load(Write("zero.xml", std::string("<a><b/>\0<c/></a>", 16))), 1);
+    EXPECT_EQ(TreeText(doc.m_Root), "a(b)");
+}
+
+TEST_F(XmlLoad, UnreadableFileKeepsThePreviousTree) {
+    doc.Parse(u"<kept><child/></kept>");
+    EXPECT_EQ(doc.Load(platform::FromUtf8(testing::TempDir() + "xmlload-missing/none.xml")), 0);
+    EXPECT_EQ(TreeText(doc.m_Root), "kept(child)");
+    EXPECT_EQ(doc.Load(platform::FromUtf8(testing::TempDir())), 0);  // a folder
+    EXPECT_EQ(TreeText(doc.m_Root), "kept(child)");
+}
+
+constexpr size_t kDeep = 1'000'000;
+
+std::u16string Repeat(std::u16string_view piece, size_t times) {
+    std::u16string s;
+    s.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+TEST(XmlDeep, MillionLevelsParseAndAreFreedWithoutRecursion) {
+    {
+        CXmlDocument doc;
+        doc.Parse(Repeat(u"<a>", kDeep));
+        EXPECT_EQ(ChainDepth(doc.m_Root), kDeep - 1);
+        // Parsing again frees the deep tree first.
+        doc.Parse(Repeat(u"<a>", kDeep) + Repeat(u"</a>", kDeep));
+        EXPECT_EQ(ChainDepth(doc.m_Root), kDeep - 1);
+        EXPECT_EQ(doc.m_pCurrent, &doc.m_Root);
+    }  // and the destructor frees the second one
+
+    // A hand-built chain whose parent links were never set is freed as well.
+    CXmlElement top;
+    CXmlElement* p = &top;
+    for (size_t i = 0; i < kDeep; ++i)
+        p = p->m_Children.emplace_back(std::make_unique<CXmlElement>()).get();
+    top.Clear();
+    EXPECT_TRUE(top.m_Children.empty());
+}
+
+}  // namespace
