@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/FreeTypeFace.h"
 
 namespace {
 
@@ -60,12 +61,12 @@ public:
         return requests[key] = Lookup(std::get<0>(key), weight, italic);
     }
 
-    bool Register(const std::string& path) {
+    bool Register(const CString& path) {
         const std::lock_guard lock(mutex);
-        FT_Face probe = nullptr;
-        if (library == nullptr || FT_New_Face(library, path.c_str(), 0, &probe) != 0) return false;
-        FT_Done_Face(probe);
-        if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
+        // fontconfig takes files without a font in them as well.
+        if (!platform::FreeTypeFace(path).ok()) return false;
+        const std::string file = platform::ToUtf8(path);
+        if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()))) return false;
         requests.clear();  // a request that fell back may now find this font
         return true;
     }
@@ -215,7 +216,7 @@ std::vector<CStringView> SplitLines(CStringView text) {
 
 namespace platform {
 
-bool RegisterFontFile(const CString& path) { return FontStore::Get().Register(ToUtf8(path)); }
+bool RegisterFontFile(const CString& path) { return FontStore::Get().Register(path); }
 
 }  // namespace platform
 
