@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/TesselExtension.h"
+#include "tests/tools/RunCli.h"
+
+namespace {
+
+using testing_cli::FileExists;
+using testing_cli::ReadFile;
+using testing_cli::RunCli;
+using testing_cli::TempFolder;
+using testing_cli::WriteFile;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// An element file made from JSON members, the rest defaults.
+std::string ElementFile(const TempFolder& folder, const std::string& name, const std::string& json) {
+    WriteFile(folder / (name + ".json"), json);
+    const std::string file = folder / (name + ".glb");
+    const auto made = RunCli({"import", folder / (name + ".json"), file});
+    EXPECT_EQ(made.status, 0) << made.err;
+    return file;
+}
+
+TEST(PageCommands, PrintTheOperationsTextExactly) {
+    const TempFolder folder;
+    const std::string file = folder / "new.glb";
+    ASSERT_EQ(RunCli({"new", file}).status, 0);
+    CTesselExtension element;
+
+    auto result = RunCli({"html", file});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, platform::ToUtf8(element.GetHtml(nullptr)));
+    result = RunCli({"css", file});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, platform::ToUtf8(element.GetCSS()));
+    result = RunCli({"breakpoint-css", file, "-1"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "#$ID$ li a\r\n{\r\n   font-size: 32px;\r\n}\r\n#$ID$ li div\r\n{\r\n   font-size: 16px;\r\n}\r\n"
+              "#$ID$ li i\r\n{\r\n   font-size: 32px;\r\n   width: 32px;\r\n}\r\n");
+    EXPECT_EQ(RunCli({"breakpoint-css", file, "768"}).out, "");
+
+    const std::string cafe = ElementFile(folder, "cafe", R"({"items":[{"text":"Caf\u00e9 \u2713","icon":"","children":[]}]})");
+    EXPECT_EQ(RunCli({"html", cafe}).out,
+              "<ul id=\"$ID$\">\r\n<li><a class=\"icon icon1\" href=\"\" title=\"Caf\xc3\xa9 \xe2\x9c\x93\"><span>"
+              "<div class=\"label\">Caf\xc3\xa9 \xe2\x9c\x93</div></span></a></li>\r\n</ul>\r\n");
+}
+
+TEST(PageCommands, ErrorsAreOneLine) {
+    const TempFolder folder;
+    const std::string file = folder / "new.glb";
+    ASSERT_EQ(RunCli({"new", file}).status, 0);
+    WriteFile(folder / "plain", "x");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"html", folder / "missing.glb"}, 1},
+        {{"css"}, 2},
+        {{"breakpoint-css", file, "12px"}, 2},
+        {{"breakpoint-css", file, "99999999999"}, 2},
+        {{"publish", folder / "missing.glb", "--out", folder / "out"}, 1},
+        {{"publish", file, "--out", folder / "plain/out"}, 1},
+        {{"publish", file}, 2},
+        {{"publish", file, "--out", folder / "out", "--id", "a b"}, 2},
+        {{"publish", file, "--out", folder / "out", "--id", "1st"}, 2},
+        {{"publish", file, "--out", folder / "out", "--size", "800"}, 2},
+        {{"publish", file, "--out", folder / "out", "--size", "0x80"}, 2},
+        {{"publish", file, "--out", folder / "out", "--site", folder / "missing.xml"}, 1},
+        {{"publish", file, "--out", folder / "out", "--colour", "red"}, 2},
+        {{"publish", file, "--out", folder / "out", "--fontawesome", folder.path()}, 1},
+    };
+    for (const auto& c : cases) {
+        const auto result = RunCli(c.args);
+        EXPECT_EQ(result.status, c.status) << c.args.back();
+        EXPECT_EQ(result.out, "") << c.args.back();
+        ASSERT_FALSE(result.err.empty()) << c.args.back();
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    }
+    EXPECT_FALSE(FileExists(folder / "out/index.html"));
+}
+
+TEST(PageCommands, PublishesTheDefaultElementWithFontAwesome) {
+    const TempFolder folder;
+    const std::string file = folder / "new.glb";
+    ASSERT_EQ(RunCli({"new", file}).status, 0);
+    const std::string out = folder / "site/page";
+    const auto result = RunCli({"publish", file, "--out", out, "--id", "Nav_2", "--size", "640x50"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, out + "/fonts/fontawesome-webfont.ttf\n" + out + "/index.html\n");
+    EXPECT_EQ(ReadFile(out + "/fonts/fontawesome-webfont.ttf"),
+              ReadFile(GLIDEBAR_FONTAWESOME_DIR "fontawesome-webfont.ttf"));
+
+    const std::string page = ReadFile(out + "/index.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n", 0), 0u);
+    EXPECT_TRUE(Contains(page, "#Nav_2_box\r\n{\r\n   position: absolute;\r\n   left: 0px;\r\n   top: 0px;\r\n"
+                               "   width: 640px; height: 50px;\r\n}\r\n"));
+    EXPECT_TRUE(Contains(page, "<div id=\"Nav_2_box\">\r\n<ul id=\"Nav_2\">\r\n<li><a class=\"icon icon1\""));
+    EXPECT_TRUE(Contains(page, "#Nav_2 li:nth-child(5) a:focus\r\n"));
+    EXPECT_FALSE(Contains(page, "$ID$"));
+    // The package's font rule, pointed at the copy, and only the classes used.
+    EXPECT_TRUE(Contains(page, "@font-face {\r\n  font-family: 'FontAwesome';\r\n  font-weight: normal;\r\n"
+                               "  font-style: normal;\r\n  src: url('fonts/fontawesome-webfont.ttf') format('truetype');\r\n}\r\n"));
+    EXPECT_TRUE(Contains(page, ".fa {\r\n  display: inline-block;\r\n"));
+    EXPECT_TRUE(Contains(page, ".fa-envelope:before {\r\n  content: \"\\f0e0\";\r\n}\r\n"));
+    EXPECT_TRUE(Contains(page, ".fa-facebook-f:before,\r\n.fa-facebook:before {\r\n  content: \"\\f09a\";\r\n}\r\n"));
+    EXPECT_FALSE(Contains(page, ".fa-glass:before"));
+    EXPECT_FALSE(Contains(page, "@media"));
+    EXPECT_FALSE(Contains(page, ".woff"));
+}
+
+TEST(PageCommands, PublishesBreakpointsLibraryFontsAndLinkedFiles) {
+    const TempFolder folder;
+    WriteFile(folder / "report.pdf", "%PDF");
+    const std::string file = ElementFile(folder, "material", R"({
+        "items":[{"text":"A","icon":"home","url":"file://)" + folder.path() + R"(/report.pdf","children":[]},
+                 {"text":"B","icon":"menu","children":[]}],
+        "iconFontName":"Material Icons", "inlineSvg":0,
+        "breakpointData":{"-1":"12|32","480":"10|20","1024":"14|40","768":"|8","x":"9|9"}})");
+    const std::string out = folder / "out";
+    const auto result = RunCli({"publish", file, "--out", out, "--publish-folder", "PDF|docs"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, out + "/docs/report.pdf\n" + out + "/fonts/MaterialIcons-Regular.ttf\n" + out + "/index.html\n");
+    EXPECT_EQ(ReadFile(out + "/docs/report.pdf"), "%PDF");
+    EXPECT_EQ(ReadFile(out + "/fonts/MaterialIcons-Regular.ttf"),
+              ReadFile(GLIDEBAR_FONT_LIBRARY_DIR "Material Icons/MaterialIcons-Regular.ttf"));
+
+    const std::string page = ReadFile(out + "/index.html");
+    EXPECT_TRUE(Contains(page, "href=\"./docs/report.pdf\""));
+    EXPECT_TRUE(Contains(page, "@font-face\r\n{\r\n   font-family: \"Material Icons\";\r\n"
+                               "   src: url(\"fonts/MaterialIcons-Regular.ttf\") format(\"truetype\");\r\n}\r\n"));
+    EXPECT_TRUE(Contains(page, "#Glidebar1 .home:before\r\n{\r\n   content: \"\\e88a\";\r\n}\r\n"));
+    EXPECT_FALSE(Contains(page, "FontAwesome"));
+    // Widest first; a key without a label size or that is no number gives
+    // no query.
+    const size_t wide = page.find("@media only screen and (max-width: 1024px)\r\n{\r\n#Glidebar1 li a\r\n");
+    const size_t narrow = page.find(
+        "@media only screen and (max-width: 480px)\r\n{\r\n"
+        "#Glidebar1 li a\r\n{\r\n   font-size: 20px;\r\n}\r\n#Glidebar1 li div\r\n{\r\n   font-size: 13px;\r\n}\r\n"
+        "#Glidebar1 li i\r\n{\r\n   font-size: 20px;\r\n   width: 20px;\r\n}\r\n}\r\n</style>\r\n");
+    ASSERT_NE(wide, std::string::npos);
+    ASSERT_NE(narrow, std::string::npos);
+    EXPECT_LT(wide, narrow);
+    EXPECT_FALSE(Contains(page, "max-width: 768px"));
+    EXPECT_FALSE(Contains(page, "max-width: -1px"));
+}
+
+TEST(PageCommands, PublishesInlineSvgWithoutFonts) {
+    const TempFolder folder;
+    const std::string file =
+        ElementFile(folder, "svg", R"({"items":[{"text":"A","icon":"home","children":[]}],"iconFontName":"Material Icons","inlineSvg":1})");
+    const std::string out = folder / "out";
+    const auto result = RunCli({"publish", file, "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, out + "/index.html\n");
+    EXPECT_FALSE(std::filesystem::exists(out + "/fonts"));
+    const std::string page = ReadFile(out + "/index.html");
+    EXPECT_TRUE(Contains(page, "<span><svg"));
+    EXPECT_TRUE(Contains(page, "class=\"Glidebar1-icon\""));
+    EXPECT_FALSE(Contains(page, "@font-face"));
+}
+
+}  // namespace

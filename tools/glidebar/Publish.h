@@ -1,0 +1,32 @@
+// Publishing one page that holds one element, the way the host does it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/TesselExtension.h"
+
+namespace cli {
+
+struct PageOptions {
+    std::string folder;                       // the page goes to folder/index.html
+    std::string id = "Glidebar1";             // replaces "$ID$"
+    int width = 800;                          // the element's box, in pixels
+    int height = 80;
+    std::string siteStructure;                // the host's site XML, may be empty
+    std::vector<std::string> publishFolders;  // "EXT|SUB" rules
+    std::string fontLibrary;                  // icon-font library folder
+    std::string fontAwesome;                  // Font Awesome folder
+};
+
+// Hands the element its context, copies the files and fonts it names and
+// writes the page. Returns the paths written, the page last. Throws Failure
+// when the folder cannot be made or a file the page needs cannot be copied
+// or written; the page itself is written whole or not at all.
+std::vector<std::string> PublishPage(CTesselExtension& element, const PageOptions& options);
+
+// Whether the text can stand as an element id in HTML and CSS unquoted: a
+// letter, then letters, digits, '-' and '_'.
+bool IsPlainId(const std::string& id);
+
+}  // namespace cli
