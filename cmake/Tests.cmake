@@ -35,3 +35,11 @@ gtest_discover_tests(glidebar-module-tests DISCOVERY_TIMEOUT 120)
 add_test(NAME install.HostBuildsAgainstInstalledHeaders
          COMMAND "${CMAKE_SOURCE_DIR}/tests/install/run.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_CXX_COMPILER}")
 set_tests_properties(install.HostBuildsAgainstInstalledHeaders PROPERTIES LABELS install)
+
+# Published pages measured in Chromium through playwright-core; screenshots
+# of every page are left in browser/ of the build tree.
+find_program(GLIDEBAR_NODE node REQUIRED)
+add_test(NAME browser.PublishedPage
+         COMMAND "${GLIDEBAR_NODE}" "${CMAKE_SOURCE_DIR}/tests/browser/published-page.mjs"
+                 "$<TARGET_FILE:glidebar>" "${CMAKE_BINARY_DIR}/browser")
+set_tests_properties(browser.PublishedPage PROPERTIES LABELS browser TIMEOUT 300)
