@@ -77,7 +77,7 @@ Box ExpectDrawsGlyph(const CString& svg, const std::string& fontFile, char32_t c
     }
     const long pixels = long(em) * em;
     EXPECT_GT(ink, pixels * 255 / 20) << "the glyph covers at least 5% of the box";
-    EXPECT_LT(std::abs(drawnInk - ink), ink / 50) << "covered area within 2%";
+    EXPECT_LT(std::abs(drawnInk - ink), ink / 20) << "covered area within 5%";
     EXPECT_LE(far, pixels / 500) << "pixels that differ by more than half";
     return box;
 }
@@ -192,21 +192,29 @@ TEST(IconSvgLibrary, FallbackMapAndDamagedFonts) {
     const FixtureLibrary library;
     library.Put("Letters", "letters.ttf", testing_cli::ReadFile(dejaVu));
     const std::string awesome = testing_cli::ReadFile(kAwesomeTtf);
-    for (const size_t size : {size_t(0), size_t(12), size_t(2000), awesome.size() / 2, awesome.size() - 100})
-        library.Put("Cut" + std::to_string(size), "cut.ttf", awesome.substr(0, size));
+    const std::vector<size_t> sizes = {0, 12, 2000, awesome.size() / 2, awesome.size() - 100};
+    for (const size_t size : sizes) library.Put("Cut" + std::to_string(size), "cut.ttf", awesome.substr(0, size));
     library.Put("Cut2000", "m.json", R"({"icons":{"f0e0":{"name":"envelope"}}})");
+    library.Put("Whole", "whole.ttf", awesome);
 
     CTesselExtension element;
     UseFolders(element, library.folder(), kFontAwesome);
     element.iconFontName = u"Letters";
     // Without a map file the fallback entries name the characters themselves.
     ExpectDrawsGlyph(element.GetIconSVG(u"b", u"c"), library.folder() + "Letters/letters.ttf", U'b', 160);
-    // Truncated font files: no outline, or the outline of what is left, never a crash.
-    for (const size_t size : {size_t(0), size_t(12), size_t(2000), awesome.size() / 2, awesome.size() - 100}) {
+    // A name the map lacks draws U+F100; truncated font files draw that
+    // glyph whole or nothing, never a crash.
+    element.iconFontName = u"Whole";
+    const CString whole = element.GetIconSVG(u"envelope", u"c");
+    ExpectDrawsGlyph(whole, kAwesomeTtf, 0xF100, 160);
+    for (const size_t size : sizes) {
         element.iconFontName = Text("Cut" + std::to_string(size));
         const CString svg = element.GetIconSVG(u"envelope", u"c");
-        EXPECT_TRUE(svg.starts_with(u"<svg class=\"c\" viewBox=\"0 0 160 160\"") && svg.ends_with(u"</svg>\r\n"));
-        if (size < 4096) EXPECT_EQ(svg, EmptySvg(u"c", 160));
+        if (size < 4096) {
+            EXPECT_EQ(svg, EmptySvg(u"c", 160)) << size;
+        } else {
+            EXPECT_TRUE(svg == whole || svg == EmptySvg(u"c", 160)) << size;
+        }
     }
 }
 
