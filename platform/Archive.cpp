@@ -122,12 +122,13 @@ CArchive& CArchive::operator<<(const CString& text) {
             }
         }
     }
-    std::string units(2 * text.size(), '\0');
+    // The code units go straight into the buffer, low byte first.
+    const size_t start = m_bytes.size();
+    m_bytes.resize(start + 2 * text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        units[2 * i] = char(text[i] & 0xFF);
-        units[2 * i + 1] = char(text[i] >> 8);
+        m_bytes[start + 2 * i] = char(text[i] & 0xFF);
+        m_bytes[start + 2 * i + 1] = char(text[i] >> 8);
     }
-    Write(units.data(), units.size());
     return *this;
 }
 
