@@ -18,46 +18,32 @@ TEST(IconCss, NoNamesNoRules) {
 }
 
 TEST(IconCss, InlineSvgRules) {
+    // The two rules, with the shadow lines given (empty when it is off).
+    const auto rules = [](CStringView shadow, CStringView hoverShadow) {
+        return Lines(uR"(.$ID$-icon
+{
+   fill: #FF0000;
+   font-size: 0;
+   overflow: visible;
+   width: 24px;
+   height: 24px;
+   line-height: 24px;
+   vertical-align: middle;
+)") + CString(shadow) + Lines(u"}\n#$ID$ a:hover .$ID$-icon\n{\n   fill: #DEDEDE;\n") + CString(hoverShadow) +
+               Lines(u"}\n");
+    };
     CTesselExtension element;
     element.inlineSvg = 1;
     element.textColor = 0x0000FF;
     element.shadowAlpha = 128;
     element.shadowHoverColor = 0xFFFFFF;
     CStringArray names{u"home", u"menu"};
-    EXPECT_EQ(element.GetIconCSS(names, 24, 0), Lines(uR"(.$ID$-icon
-{
-   fill: #FF0000;
-   font-size: 0;
-   overflow: visible;
-   width: 24px;
-   height: 24px;
-   line-height: 24px;
-   vertical-align: middle;
-   filter: drop-shadow(1px 1px 4px rgba(0,0,0,0.50));
-}
-#$ID$ a:hover .$ID$-icon
-{
-   fill: #DEDEDE;
-   filter: drop-shadow(1px 1px 4px rgba(255,255,255,0.50));
-}
-)"));
+    EXPECT_EQ(element.GetIconCSS(names, 24, 0),
+              rules(u"   filter: drop-shadow(1px 1px 4px rgba(0,0,0,0.50));\r\n",
+                    u"   filter: drop-shadow(1px 1px 4px rgba(255,255,255,0.50));\r\n"));
 
     element.shadowBlur = element.shadowOffsetX = element.shadowOffsetY = 0;
-    EXPECT_EQ(element.GetIconCSS(names, 24, 0), Lines(uR"(.$ID$-icon
-{
-   fill: #FF0000;
-   font-size: 0;
-   overflow: visible;
-   width: 24px;
-   height: 24px;
-   line-height: 24px;
-   vertical-align: middle;
-}
-#$ID$ a:hover .$ID$-icon
-{
-   fill: #DEDEDE;
-}
-)"));
+    EXPECT_EQ(element.GetIconCSS(names, 24, 0), rules(u"", u""));
 }
 
 TEST(IconCss, FontAwesomeHasOnlyTheSizeRule) {
