@@ -45,7 +45,7 @@ CArchive::CArchive() : m_mode(store) {}
 
 CArchive::CArchive(std::string_view bytes) : m_mode(load), m_bytes(bytes) {}
 
-CArchive::CArchive(const CString& path, Mode mode) : m_mode(mode), m_path(path) {
+CArchive::CArchive(const CString& path, Mode mode) : m_mode(mode), m_path(path), m_file(true) {
     if (mode == load) {
         auto bytes = platform::ReadFileBytes(path);
         if (!bytes) throw CArchiveException(CArchiveException::readFailed);
@@ -56,7 +56,7 @@ CArchive::CArchive(const CString& path, Mode mode) : m_mode(mode), m_path(path) 
 void CArchive::Close() {
     if (m_closed) return;
     m_closed = true;
-    if (m_mode == store && !m_path.empty() && !platform::WriteFileAtomically(m_path, m_bytes))
+    if (m_mode == store && m_file && !platform::WriteFileAtomically(m_path, m_bytes))
         throw CArchiveException(CArchiveException::writeFailed);
 }
 

@@ -86,5 +86,6 @@ private:
     std::string m_bytes;
     size_t m_position = 0;
     CString m_path;  // file archives only
+    bool m_file = false;
     bool m_closed = false;
 };

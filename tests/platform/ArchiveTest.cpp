@@ -177,6 +177,8 @@ TEST(Archive, FileArchivesWriteWholeOnCloseOnly) {
               CArchiveException::readFailed);
     CArchive unwritable(platform::FromUtf8(folder / "no/such/folder"), CArchive::store);
     EXPECT_EQ(CauseOf([&] { unwritable.Close(); }), CArchiveException::writeFailed);
+    CArchive unnamed(CString(), CArchive::store);
+    EXPECT_EQ(CauseOf([&] { unnamed.Close(); }), CArchiveException::writeFailed);
 }
 
 }  // namespace
