@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -84,6 +85,9 @@ public:
 private:
     FontStore() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
+        // fontconfig keeps its configuration, with the registered fonts, until
+        // told to let go; the store holds no fontconfig objects past a lookup.
+        std::atexit(FcFini);
     }
 
     // The face name first, then the generic sans-serif face, which is what
