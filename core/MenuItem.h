@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/Api.h"
 #include "platform/Geometry.h"
 #include "platform/Object.h"
 #include "platform/String.h"
@@ -10,7 +11,7 @@
 // Marks an item without a colour of its own; it takes the bar's background.
 constexpr COLORREF AutomaticColor = 0xFF000000;
 
-class CMenuItem : public CObject {
+class GLIDEBAR_API CMenuItem : public CObject {
 public:
     CMenuItem() = default;
     CMenuItem(const CMenuItem& other);
@@ -35,7 +36,7 @@ public:
 };
 
 // The record that Copy and Paste put on the clipboard: no colour.
-class CMenuBarItem : public CObject {
+class GLIDEBAR_API CMenuBarItem : public CObject {
 public:
     CMenuBarItem() = default;
     CMenuBarItem(const CMenuBarItem& other);

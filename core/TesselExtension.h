@@ -10,13 +10,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Api.h"
 #include "core/MenuItem.h"
 #include "platform/Collections.h"
 #include "platform/Geometry.h"
 #include "platform/String.h"
 #include "readers/XmlDocument.h"
-
-#define GLIDEBAR_API __attribute__((visibility("default")))
 
 class CArchive;
 class CDC;

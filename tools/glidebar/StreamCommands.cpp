@@ -7,6 +7,7 @@
 // number. Item trees may nest as deep as a stream does, so they are written
 // and read with explicit stacks; the JSON library's own parser and
 // destructor do not recurse.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Archive.h"
 #include "platform/FileSystem.h"
 #include "tools/glidebar/Command.h"
 #include "tools/glidebar/Element.h"
@@ -188,66 +188,83 @@ const json& ChildrenOf(const json& item, const std::vector<size_t>& indexes) {
     return *children;
 }
 
-// One item's record without its children: the five strings and the colour;
-// a member left out keeps the value of a new item.
-void WriteItemFields(CArchive& ar, const json& item, const std::vector<size_t>& indexes) {
+// One item without its children: the five strings and the colour; a member
+// left out keeps the value of a new item.
+void ReadItemFields(CMenuItem& target, const json& item, const std::vector<size_t>& indexes) {
     if (!item.is_object()) Invalid(ItemPath(indexes, ""), "expected an object");
     for (const auto& [name, value] : item.items()) {
         bool known = name == "children" || name == "color";
         for (const ItemString& s : kItemStrings) known = known || name == s.name;
         if (!known) Invalid(ItemPath(indexes, name), "unknown member");
     }
-    for (const ItemString& s : kItemStrings) {
-        const auto value = item.find(s.name);
-        ar << (value != item.end() ? StringValue(*value, ItemPath(indexes, s.name)) : CString());
-    }
-    const auto color = item.find("color");
-    ar << (color != item.end() ? ColourValue(*color, ItemPath(indexes, "color")) : kAutomatic);
+    for (const ItemString& s : kItemStrings)
+        if (const auto value = item.find(s.name); value != item.end())
+            target.*s.field = StringValue(*value, ItemPath(indexes, s.name));
+    if (const auto color = item.find("color"); color != item.end())
+        target.color = ColourValue(*color, ItemPath(indexes, "color"));
 }
 
-// The item records, depth first, with an explicit stack of open arrays.
-void WriteItemRecords(CArchive& ar, const json& items) {
+// The item tree, depth first, with an explicit stack of open arrays. Each
+// list is sized from the parsed array before its items are filled, so the
+// pointers on the stack stay valid.
+std::vector<CMenuItem> ReadItems(const json& items) {
     if (!items.is_array()) Invalid("items", "expected an array");
-    std::vector<std::pair<const json*, size_t>> open{{&items, 0}};
+    std::vector<CMenuItem> result(items.size());
+    struct Open {
+        const json* array;
+        std::vector<CMenuItem>* list;
+        size_t next;
+    };
+    std::vector<Open> open{{&items, &result, 0}};
     std::vector<size_t> indexes;  // the position of each open item, for messages
-    ar.WriteCount(items.size());
     while (!open.empty()) {
-        auto& [array, next] = open.back();
-        if (next == array->size()) {
+        Open& top = open.back();
+        if (top.next == top.array->size()) {
             open.pop_back();
             if (!indexes.empty()) indexes.pop_back();
             continue;
         }
-        indexes.push_back(next);
-        const json& item = (*array)[next++];
-        WriteItemFields(ar, item, indexes);
+        indexes.push_back(top.next);
+        const json& item = (*top.array)[top.next];
+        CMenuItem& target = (*top.list)[top.next++];
+        ReadItemFields(target, item, indexes);
         const json& children = ChildrenOf(item, indexes);
-        ar.WriteCount(children.size());
-        open.emplace_back(&children, 0);
+        target.children.resize(children.size());
+        open.push_back({&children, &target.children, 0});
     }
+    return result;
 }
 
-// The element stream of a complete JSON form (every member present).
-std::string ToStream(const json& document) {
-    CArchive ar;
-    ar << int32_t(100) << IntValue(document.at("elementId"), "elementId");
-    WriteItemRecords(ar, document.at("items"));
-    ar << StringValue(document.at("fontName"), "fontName");
-    for (const Setting& s : kSettings) {
-        const json& value = document.at(s.name);
-        if (s.integer != nullptr)
-            ar << IntValue(value, s.name);
-        else
-            ar << ColourValue(value, s.name);
+// Lays the members of a JSON form over the element; every value is checked
+// before the caller writes anything.
+void ApplyJson(CTesselExtension& e, const json& given) {
+    for (const auto& [name, value] : given.items()) {
+        if (name == "elementId") {
+            e.elementId = IntValue(value, name);
+        } else if (name == "items") {
+            e.items = ReadItems(value);
+        } else if (name == "fontName") {
+            e.fontName = StringValue(value, name);
+        } else if (name == "breakpointData") {
+            if (!value.is_object()) Invalid(name, "expected an object of key to value text");
+            CMapStringToString map;
+            for (const auto& [key, text] : value.items())
+                map[ToText(key)] = StringValue(text, name + "." + key);
+            e.breakpointData = std::move(map);
+        } else if (name == "iconFontName") {
+            e.iconFontName = StringValue(value, name);
+        } else if (name == "inlineSvg") {
+            e.inlineSvg = IntValue(value, name);
+        } else {
+            const auto setting = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                              [&](const Setting& s) { return name == s.name; });
+            if (setting == std::end(kSettings)) Invalid(name, "unknown member");
+            if (setting->integer != nullptr)
+                e.*setting->integer = IntValue(value, name);
+            else
+                e.*setting->colour = ColourValue(value, name);
+        }
     }
-    const json& map = document.at("breakpointData");
-    if (!map.is_object()) Invalid("breakpointData", "expected an object of key to value text");
-    ar.WriteCount(map.size());
-    for (const auto& [key, value] : map.items())
-        ar << ToText(key) << StringValue(value, "breakpointData." + key);
-    ar << StringValue(document.at("iconFontName"), "iconFontName")
-       << IntValue(document.at("inlineSvg"), "inlineSvg");
-    return ar.Bytes();
 }
 
 // ---- Commands --------------------------------------------------------------
@@ -269,9 +286,8 @@ int RunExport(const Arguments& args) {
     return 0;
 }
 
-// Import writes the stream of the JSON form laid over a new element's form
-// and lets a new element load it, so the element itself reads every field;
-// its breakpoint map is emptied first because a given map replaces it.
+// Import starts from a new element: members left out keep its values, and
+// a given breakpoint map replaces its map.
 int RunImport(const Arguments& args) {
     RequireArguments(args, 2);
     const auto bytes = platform::ReadFileBytes(ToText(args[0]));
@@ -283,17 +299,8 @@ int RunImport(const Arguments& args) {
         throw UsageError(args[0] + ": invalid JSON (" + error.what() + ")");
     }
     if (!given.is_object()) Invalid(args[0], "expected a JSON object");
-    json document = json::parse(ToJson(*NewElement()));
-    for (auto& [name, value] : given.items()) {
-        if (!document.contains(name)) Invalid(name, "unknown member");
-        document[name] = std::move(value);
-    }
-    const std::string stream = ToStream(document);
-
     const Element element = NewElement();
-    element->breakpointData.clear();
-    CArchive archive(stream);
-    element->Serialize(archive);
+    ApplyJson(*element, given);
     StoreElement(*element, args[1]);
     return 0;
 }

@@ -1,0 +1,4 @@
+// Marks what the module exports to its hosts; everything else is hidden.
+#pragma once
+
+#define GLIDEBAR_API __attribute__((visibility("default")))
