@@ -258,6 +258,24 @@ TEST_F(DrawTest, GlyphsComeFromTheIconFontsTable) {
     EXPECT_THAT(glyphs, ElementsAre(u"\uE88A", u"\uE8B6"));
 }
 
+TEST_F(DrawTest, LibraryFontsDrawTheirOwnGlyphs) {
+    const CString library = platform::FromUtf8(GLIDEBAR_FONT_LIBRARY_DIR);
+    const CString fontAwesome = platform::FromUtf8(GLIDEBAR_FONTAWESOME_DIR);
+    element.SetFontLibraryFolder(library.c_str(), fontAwesome.c_str());
+    element.iconFontName = u"Iconic";
+    element.items.resize(2);
+    element.items[0].icon = u"aperture";
+    element.items[1].icon = u"no-such-icon";
+    element.shadowOffsetX = element.shadowOffsetY = 0;
+    CRecordingDC dc;
+    Draw(dc);
+    EXPECT_EQ(CreatedFont(dc, 3).FaceName(), u"Icons");  // the family recorded in the font file
+    std::vector<CString> glyphs;
+    for (const DrawCall& call : Calls(dc, Op::DrawText))
+        if (call.font == 3) glyphs.push_back(call.text);
+    EXPECT_THAT(glyphs, ElementsAre(u"\uE007", u""));
+}
+
 TEST_F(DrawTest, ExtremeGeometryStaysInRange) {
     element.iconSize = INT_MAX;
     element.spacing = INT_MAX;
