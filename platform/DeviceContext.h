@@ -145,7 +145,8 @@ public:
     // rectangle by the DT_ flags and clipped to it. Without DT_SINGLELINE
     // the text breaks into lines at CR, LF and CR LF. Without DT_NOPREFIX
     // "&&" shows one ampersand and a single "&" is hidden and underlines the
-    // character after it. Returns the height of the drawn text.
+    // character after it. In OPAQUE mode each line's box is filled with the
+    // background colour first. Returns the height of the drawn text.
     virtual int DrawText(CStringView text, const RECT& rect, unsigned format) = 0;
 
 protected:
