@@ -7,11 +7,12 @@
 
 namespace readers {
 
-// Appends a new, empty element to the end of `parent`'s children.
-inline CXmlElement* AppendChild(CXmlElement& parent) {
-    CXmlElement* child = parent.m_Children.emplace_back(std::make_unique<CXmlElement>()).get();
+// Appends `child` (a new, empty element unless one is given) to the end of
+// `parent`'s children.
+inline CXmlElement* AppendChild(CXmlElement& parent,
+                                std::unique_ptr<CXmlElement> child = std::make_unique<CXmlElement>()) {
     child->m_pParent = &parent;
-    return child;
+    return parent.m_Children.emplace_back(std::move(child)).get();
 }
 
 }  // namespace readers

@@ -1,5 +1,9 @@
 #include "readers/XmlDocument.h"
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "platform/FileSystem.h"
 #include "readers/ElementTree.h"
 
@@ -51,28 +55,226 @@ TagKind ClassifyTag(CStringView tag, CString& scratch, CStringView& content) {
     return kind;
 }
 
-// name="value" pairs. Only double quotes delimit a value; a value without an
-// opening quote is empty and one without a closing quote runs to the end,
-// and either ends the list. A later value of a name replaces an earlier one.
-void ParseAttributes(CStringView text, CMapStringToString& attributes) {
+// White space as platform::IsSpace sees it, inlined for the hot loops.
+constexpr bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+CStringView TrimmedView(CStringView text) {
+    size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    return text.substr(b, e - b);
+}
+
+// Index of the first '<' or '>' in [from, end), or `end`. '<' (0x3C) and '>'
+// (0x3E) differ only in bit 1, so four characters at a time are tested for
+// 0x3E with that bit set.
+size_t FindAngleBracket(const char16_t* s, size_t from, size_t end) {
+    constexpr uint64_t kOnes = 0x0001000100010001u, kHigh = 0x8000800080008000u;
+    constexpr uint64_t kBit1 = 0x0002000200020002u, kClose = 0x003E003E003E003Eu;
+    size_t i = from;
+    for (; i + 4 <= end; i += 4) {
+        uint64_t four;
+        std::memcpy(&four, s + i, sizeof four);
+        const uint64_t x = (four | kBit1) ^ kClose;  // a zero lane is a bracket
+        if ((x - kOnes) & ~x & kHigh) break;
+    }
+    for (; i < end; ++i)
+        if ((s[i] | 2) == u'>') return i;
+    return end;
+}
+
+struct Attribute {
+    CStringView name;
+    CStringView value;
+};
+
+// name="value" pairs, in order. Only double quotes delimit a value; a value
+// without an opening quote is empty and one without a closing quote runs to
+// the end, and either ends the list.
+void SplitAttributes(CStringView text, std::vector<Attribute>& out) {
+    out.clear();
     size_t pos = 0;
     while (pos < text.size()) {
         const size_t equals = text.find(u'=', pos);
         if (equals == CStringView::npos) return;
-        CString name = platform::Trim(text.substr(pos, equals - pos));
+        const CStringView name = TrimmedView(text.substr(pos, equals - pos));
         const size_t open = text.find(u'"', equals + 1);
         if (open == CStringView::npos) {
-            attributes.insert_or_assign(std::move(name), CString());
+            out.push_back({name, {}});
             return;
         }
         const size_t close = text.find(u'"', open + 1);
-        const CStringView value =
-            text.substr(open + 1, close == CStringView::npos ? CStringView::npos : close - open - 1);
-        attributes.insert_or_assign(std::move(name), CString(value));
+        out.push_back({name, text.substr(open + 1, close == CStringView::npos ? CStringView::npos : close - open - 1)});
         if (close == CStringView::npos) return;
         pos = close + 1;
     }
 }
+
+// Makes `map` hold the attributes, a later value of a name replacing an
+// earlier one. A map that already holds exactly these names (a refilled
+// element of the same kind) only takes the new values; otherwise its nodes
+// are refilled before new ones are made.
+void StoreAttributes(const std::vector<Attribute>& attributes, CMapStringToString& map) {
+    if (attributes.size() == map.size()) {
+        // Values taken before a name differs are taken again below.
+        auto it = map.begin();
+        for (size_t k = 0; it != map.end() && it->first == attributes[k].name; ++k, ++it)
+            it->second.assign(attributes[k].value);
+        if (it == map.end()) return;
+    }
+    CMapStringToString old;
+    old.swap(map);
+    for (const Attribute& a : attributes) {
+        if (old.empty()) {
+            map.insert_or_assign(CString(a.name), CString(a.value));
+            continue;
+        }
+        auto node = old.extract(old.begin());
+        node.key().assign(a.name);
+        node.mapped().assign(a.value);
+        const auto result = map.insert(std::move(node));
+        if (!result.inserted) result.position->second.assign(a.value);
+    }
+}
+
+// The elements of the tree that a parse replaces, in document order, handed
+// out again to the new tree so that their strings, attribute maps and child
+// lists keep their storage: the host sends the same site structure again and
+// again. What the new tree does not take is freed with the recycler.
+class ElementRecycler {
+public:
+    // Takes every element below `root`, walking down and back up through the
+    // parent links (set on the way down) instead of recursing.
+    explicit ElementRecycler(CXmlElement& root) {
+        CXmlElement* node = &root;
+        node->m_posChild = 0;  // the walk's position among the children
+        for (;;) {
+            if (node->m_posChild < node->m_Children.size()) {
+                std::unique_ptr<CXmlElement>& slot = node->m_Children[node->m_posChild++];
+                CXmlElement* child = slot.get();
+                m_elements.push_back(std::move(slot));
+                child->m_pParent = node;
+                child->m_posChild = 0;
+                node = child;
+                continue;
+            }
+            node->m_Children.clear();
+            node->m_posChild = CXmlElement::npos;
+            if (node == &root) break;
+            node = node->m_pParent;
+        }
+    }
+
+    std::unique_ptr<CXmlElement> Take() {
+        if (m_next == m_elements.size()) return std::make_unique<CXmlElement>();
+        std::unique_ptr<CXmlElement> element = std::move(m_elements[m_next++]);
+        element->m_strValue.clear();
+        return element;
+    }
+
+private:
+    std::vector<std::unique_ptr<CXmlElement>> m_elements;
+    size_t m_next = 0;
+};
+
+// One pass over the text. Between tags, characters collect as the text run,
+// which becomes the cursor element's value at every '<'; a tag runs from '<'
+// to the next '>'. Closing tags are not matched against the open element;
+// they only move the cursor up, never above the root.
+class XmlParser {
+public:
+    XmlParser(CXmlDocument& doc, ElementRecycler& recycler) : m_doc(doc), m_recycler(recycler) {}
+
+    void Run(CStringView s) {
+        const size_t n = s.size();
+        // After a skipped tag (declaration, comment, CDATA) the characters up
+        // to the next '<' or '>' are dropped: they are neither text nor part
+        // of the next tag's name.
+        enum class Mode { Text, Tag, AfterSkip } mode = Mode::Text;
+        size_t tagStart = 0;
+        size_t i = 0;
+        while (i < n) {
+            size_t j = FindAngleBracket(s.data(), i, n);
+            if (mode == Mode::Tag) {
+                bool plain = true;
+                while (j < n && s[j] == u'<') {
+                    // A '<' inside a tag stores the (empty) text run again.
+                    plain = false;
+                    m_doc.m_pCurrent->m_strValue.clear();
+                    j = FindAngleBracket(s.data(), j + 1, n);
+                }
+                if (j == n) return;  // an unfinished tag is never stored
+                const CStringView tag = s.substr(tagStart, j + 1 - tagStart);
+                CStringView content;
+                const TagKind kind = plain ? ClassifyPlainTag(tag, content) : ClassifyTag(tag, m_scratch, content);
+                if (kind == TagKind::Skip) {
+                    mode = Mode::AfterSkip;
+                } else {
+                    ApplyTag(kind, content);
+                    mode = Mode::Text;
+                }
+            } else {
+                const CStringView run = s.substr(i, j - i);
+                if (j == n) return;  // text after the last tag is never stored
+                if (s[j] == u'<') {
+                    CStringView text = mode == Mode::Text ? run : CStringView();
+                    if (!m_text.empty()) text = m_text.append(text);
+                    m_doc.m_pCurrent->m_strValue.assign(TrimmedView(text));
+                    m_text.clear();
+                    tagStart = j;
+                    mode = Mode::Tag;
+                } else {
+                    // A '>' outside a tag is a tag of its own with no content;
+                    // the text run goes on after it.
+                    if (mode == Mode::Text) m_text.append(run);
+                    ApplyTag(TagKind::Open, {});
+                    mode = Mode::Text;
+                }
+            }
+            i = j + 1;
+        }
+    }
+
+private:
+    // An opening tag (which may also close) names the root or adds a child;
+    // a closing tag moves up.
+    void ApplyTag(TagKind kind, CStringView content) {
+        if (kind != TagKind::Closing) {
+            // Only a space ends the name: a tab or line break stays part of it.
+            const size_t space = content.find(u' ');
+            const CStringView name = content.substr(0, space);
+            const CStringView attributes =
+                space == CStringView::npos ? CStringView() : TrimmedView(content.substr(space + 1));
+            CXmlDocument& doc = m_doc;
+            if (doc.m_Root.m_strName.empty()) {
+                // The first named tag names the root. Tags without a name
+                // before it reach the root too; their attributes add up.
+                doc.m_Root.m_strName.assign(name);
+                if (space != CStringView::npos) {
+                    doc.m_Root.m_strAttributes.assign(attributes);
+                    SplitAttributes(doc.m_Root.m_strAttributes, m_attributes);
+                    for (const Attribute& a : m_attributes)
+                        doc.m_Root.m_Attributes.insert_or_assign(CString(a.name), CString(a.value));
+                }
+            } else {
+                CXmlElement* element = readers::AppendChild(*doc.m_pCurrent, m_recycler.Take());
+                doc.m_pCurrent = element;
+                element->m_strName.assign(name);
+                element->m_strAttributes.assign(attributes);
+                SplitAttributes(element->m_strAttributes, m_attributes);
+                StoreAttributes(m_attributes, element->m_Attributes);
+            }
+        }
+        CXmlElement*& cursor = m_doc.m_pCurrent;
+        if (kind != TagKind::Open && cursor->m_pParent) cursor = cursor->m_pParent;
+    }
+
+    CXmlDocument& m_doc;
+    ElementRecycler& m_recycler;
+    CString m_text;     // a text run cut by a stray '>'
+    CString m_scratch;  // the content of a tag that holds a second '<'
+    std::vector<Attribute> m_attributes;
+};
 
 }  // namespace
 
@@ -101,89 +303,11 @@ int CXmlDocument::Load(const CString& path) {
     return Parse(*text);
 }
 
-void CXmlDocument::ApplyTag(bool opens, bool closes, CStringView content) {
-    if (opens) {
-        // The first named tag names the root; every later one is a new child.
-        CXmlElement* element = &m_Root;
-        if (!m_Root.m_strName.empty()) {
-            element = readers::AppendChild(*m_pCurrent);
-            m_pCurrent = element;
-        }
-        // Only a space ends the name: a tab or line break stays part of it.
-        const size_t space = content.find(u' ');
-        element->m_strName.assign(content.substr(0, space));
-        if (space != CStringView::npos) {
-            element->m_strAttributes = platform::Trim(content.substr(space + 1));
-            ParseAttributes(element->m_strAttributes, element->m_Attributes);
-        }
-    }
-    if (closes && m_pCurrent->m_pParent)
-        m_pCurrent = m_pCurrent->m_pParent;
-}
-
-// One pass over the text. Between tags, characters collect in the text
-// buffer, which becomes the cursor element's value at every '<'; a tag runs
-// from '<' to the next '>'. Closing tags are not matched against the open
-// element; they only move the cursor up, never above the root.
 int CXmlDocument::Parse(CStringView text) {
+    m_strText.assign(text);  // first: `text` may view the old tree
+    ElementRecycler recycler(m_Root);
     Reset();
-    m_strText.assign(text);
-    const CStringView s = m_strText;
-    const size_t n = s.size();
-
-    CString textBuffer;
-    CString scratch;
-    // After a skipped tag (declaration, comment, CDATA) the characters up to
-    // the next '<' or '>' are dropped: they are neither text nor part of the
-    // next tag's name.
-    enum class Mode { Text, Tag, AfterSkip } mode = Mode::Text;
-    size_t tagStart = 0;
-    const auto startTag = [&](size_t at) {
-        m_pCurrent->m_strValue = platform::Trim(textBuffer);
-        textBuffer.clear();
-        tagStart = at;
-        mode = Mode::Tag;
-    };
-
-    size_t i = 0;
-    while (i < n) {
-        if (mode == Mode::Tag) {
-            bool plain = true;
-            size_t j = i;
-            for (; j < n && s[j] != u'>'; ++j) {
-                if (s[j] == u'<') {
-                    // A '<' inside a tag stores the (empty) text buffer again.
-                    plain = false;
-                    m_pCurrent->m_strValue.clear();
-                }
-            }
-            if (j == n) break;  // an unfinished tag is never stored
-            const CStringView tag = s.substr(tagStart, j + 1 - tagStart);
-            CStringView content;
-            const TagKind kind =
-                plain ? ClassifyPlainTag(tag, content) : ClassifyTag(tag, scratch, content);
-            i = j + 1;
-            if (kind == TagKind::Skip) {
-                mode = Mode::AfterSkip;
-            } else {
-                ApplyTag(kind != TagKind::Closing, kind != TagKind::Open, content);
-                mode = Mode::Text;
-            }
-            continue;
-        }
-        size_t j = i;
-        while (j < n && s[j] != u'<' && s[j] != u'>') ++j;
-        if (mode == Mode::Text) textBuffer.append(s.substr(i, j - i));
-        if (j == n) break;  // text after the last tag is never stored
-        if (s[j] == u'<') {
-            startTag(j);
-        } else {
-            // A '>' outside a tag is a tag of its own with no content.
-            ApplyTag(true, false, {});
-            mode = Mode::Text;
-        }
-        i = j + 1;
-    }
+    XmlParser(*this, recycler).Run(m_strText);
     return 1;
 }
 

@@ -36,7 +36,4 @@ private:
     void Reset();
     // The file's 8-bit text up to its first zero byte, as UTF-16.
     static std::optional<CString> ReadText(const CString& path);
-    // Applies one tag to the tree at the cursor: an opening one (which may
-    // also close) names the root or adds a child; a closing one moves up.
-    void ApplyTag(bool opens, bool closes, CStringView content);
 };

@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         StructureCase{u"<a>1 > 2</a>", "a(=\"1  2\")"},
         // A '<' inside a tag empties the value again and is not content.
         StructureCase{u"<a>v<b <c>", "a(b)"},
+        // Tags without a name before the first named one reach the root.
+        StructureCase{u"< x=\"1\"><a y=\"2\"><b/>", "a{x=1,y=2}(b)"},
         // "</>" is self-closing: an element without a name.
         StructureCase{u"<a></>", "a()"}));
 
@@ -94,6 +96,30 @@ TEST(XmlDocument, ParseReplacesThePreviousTreeAndKeepsTheText) {
     EXPECT_EQ(doc.m_strText, u"<c/>");
     doc.Parse(u"");
     EXPECT_EQ(TreeText(doc.m_Root), "");
+}
+
+TEST(XmlDocument, ReparsingGivesTheTreeOfAFreshDocument) {
+    const char16_t* const texts[] = {
+        u"<r><a x=\"1\" y=\"2\">v<c/></a><b/><d n=\"long value here\"/></r>",
+        u"<r><a y=\"3\"/><b z=\"4\" x=\"5\">w</b></r>",
+        u"<r><a y=\"3\" y=\"6\"/><b>w<e/></b><c/><c/></r>",
+        u"<s/>",
+        u"<r><a x=\"1\" y=\"2\">v<c/></a><b/><d n=\"long value here\"/></r>",
+    };
+    CXmlDocument reused;
+    for (const char16_t* text : texts) {
+        SCOPED_TRACE(platform::ToUtf8(text));
+        reused.Parse(text);
+        CXmlDocument fresh;
+        fresh.Parse(text);
+        EXPECT_EQ(TreeText(reused.m_Root), TreeText(fresh.m_Root));
+        EXPECT_EQ(reused.m_Root.m_Children.size(), fresh.m_Root.m_Children.size());
+        for (size_t i = 0; i < fresh.m_Root.m_Children.size(); ++i) {
+            EXPECT_EQ(reused.m_Root.m_Children[i]->m_strAttributes, fresh.m_Root.m_Children[i]->m_strAttributes);
+            EXPECT_EQ(reused.m_Root.m_Children[i]->m_pParent, &reused.m_Root);
+            EXPECT_EQ(reused.m_Root.m_Children[i]->m_posChild, CXmlElement::npos);
+        }
+    }
 }
 
 struct AttributeCase {
