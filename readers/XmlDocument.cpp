@@ -137,44 +137,54 @@ void StoreAttributes(const std::vector<Attribute>& attributes, CMapStringToStrin
     }
 }
 
-// The elements of the tree that a parse replaces, in document order, handed
-// out again to the new tree so that their strings, attribute maps and child
-// lists keep their storage: the host sends the same site structure again and
-// again. What the new tree does not take is freed with the recycler.
+// Hands the elements of the tree that a parse replaces, in document order,
+// to the new tree, so that their strings, attribute maps and child lists keep
+// their storage: the host sends the same site structure again and again. The
+// old tree is walked as the new one grows (each element is touched once, just
+// before it is refilled), with an explicit stack instead of recursion. What
+// the new tree does not take is freed with the recycler.
 class ElementRecycler {
 public:
-    // Takes every element below `root`, walking down and back up through the
-    // parent links (set on the way down) instead of recursing.
     explicit ElementRecycler(CXmlElement& root) {
-        CXmlElement* node = &root;
-        node->m_posChild = 0;  // the walk's position among the children
-        for (;;) {
-            if (node->m_posChild < node->m_Children.size()) {
-                std::unique_ptr<CXmlElement>& slot = node->m_Children[node->m_posChild++];
-                CXmlElement* child = slot.get();
-                m_elements.push_back(std::move(slot));
-                child->m_pParent = node;
-                child->m_posChild = 0;
-                node = child;
-                continue;
-            }
-            node->m_Children.clear();
-            node->m_posChild = CXmlElement::npos;
-            if (node == &root) break;
-            node = node->m_pParent;
-        }
+        if (!root.m_Children.empty()) m_stack.push_back({std::move(root.m_Children)});
+        root.m_Children.clear();
     }
 
     std::unique_ptr<CXmlElement> Take() {
-        if (m_next == m_elements.size()) return std::make_unique<CXmlElement>();
-        std::unique_ptr<CXmlElement> element = std::move(m_elements[m_next++]);
-        element->m_strValue.clear();
-        return element;
+        while (!m_stack.empty()) {
+            Level& level = m_stack.back();
+            if (level.next == level.elements.size()) {
+                level.elements.clear();
+                m_spareLists.push_back(std::move(level.elements));
+                m_stack.pop_back();
+                continue;
+            }
+            std::unique_ptr<CXmlElement> element = std::move(level.elements[level.next++]);
+            if (!element->m_Children.empty()) {
+                // The old children wait on the stack; the element gets a list
+                // that an earlier level left behind.
+                Level below{std::move(element->m_Children)};
+                element->m_Children.clear();
+                if (!m_spareLists.empty()) {
+                    element->m_Children.swap(m_spareLists.back());
+                    m_spareLists.pop_back();
+                }
+                m_stack.push_back(std::move(below));
+            }
+            element->m_strValue.clear();
+            element->m_posChild = CXmlElement::npos;
+            return element;
+        }
+        return std::make_unique<CXmlElement>();
     }
 
 private:
-    std::vector<std::unique_ptr<CXmlElement>> m_elements;
-    size_t m_next = 0;
+    struct Level {
+        std::vector<std::unique_ptr<CXmlElement>> elements;
+        size_t next = 0;
+    };
+    std::vector<Level> m_stack;
+    std::vector<std::vector<std::unique_ptr<CXmlElement>>> m_spareLists;
 };
 
 // One pass over the text. Between tags, characters collect as the text run,

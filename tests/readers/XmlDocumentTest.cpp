@@ -278,10 +278,14 @@ TEST(XmlDeep, MillionLevelsParseAndAreFreedWithoutRecursion) {
         CXmlDocument doc;
         doc.Parse(Repeat(u"<a>", kDeep));
         EXPECT_EQ(ChainDepth(doc.m_Root), kDeep - 1);
-        // Parsing again frees the deep tree first.
+        // Parsing again refills the deep tree's elements ...
         doc.Parse(Repeat(u"<a>", kDeep) + Repeat(u"</a>", kDeep));
         EXPECT_EQ(ChainDepth(doc.m_Root), kDeep - 1);
         EXPECT_EQ(doc.m_pCurrent, &doc.m_Root);
+        // ... or frees those that a smaller tree does not take.
+        doc.Parse(u"<b><c/></b>");
+        EXPECT_EQ(TreeText(doc.m_Root), "b(c)");
+        doc.Parse(Repeat(u"<a>", kDeep));
     }  // and the destructor frees the second one
 
     // A hand-built chain whose parent links were never set is freed as well.
