@@ -149,13 +149,6 @@ TEST_F(JsonLoad, UnreadableFileIsAnErrorWithAnEmptyTree) {
 
 constexpr size_t kDeep = 1'000'000;
 
-std::u16string Repeat(std::u16string_view piece, size_t times) {
-    std::u16string s;
-    s.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i) s += piece;
-    return s;
-}
-
 TEST(JsonDeep, MillionNestedArraysAndObjects) {
     CXmlDocument doc;
     ASSERT_EQ(doc.ParseJson(Repeat(u"[", kDeep) + u"7" + Repeat(u"]", kDeep)), 0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/String.h"
 #include "readers/XmlElement.h"
@@ -21,6 +22,14 @@ inline std::string TreeText(const CXmlElement& e) {
         for (const auto& child : e.m_Children) s += TreeText(*child) + ' ';
         s.back() = ')';
     }
+    return s;
+}
+
+// `piece` `times` times over, for the deep-nesting cases.
+inline std::u16string Repeat(std::u16string_view piece, size_t times) {
+    std::u16string s;
+    s.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) s += piece;
     return s;
 }
 

@@ -266,13 +266,6 @@ TEST_F(XmlLoad, UnreadableFileKeepsThePreviousTree) {
 
 constexpr size_t kDeep = 1'000'000;
 
-std::u16string Repeat(std::u16string_view piece, size_t times) {
-    std::u16string s;
-    s.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i) s += piece;
-    return s;
-}
-
 TEST(XmlDeep, MillionLevelsParseAndAreFreedWithoutRecursion) {
     {
         CXmlDocument doc;
