@@ -101,9 +101,9 @@ TEST(LinkTable, PublishSubFolderLastMatchWinsAndTheListIsLowerCased) {
 }
 
 TEST(LinkTable, PublishSubFoldersThatLeaveTheFolderAreNotUsed) {
-    for (const CString& sub : {u"..", u"../up", u"a\\..\\..", u"/etc", u"a//b", u"."}) {
+    for (const CStringView sub : {u"..", u"../up", u"a\\..\\..", u"/etc", u"a//b", u"."}) {
         CTesselExtension e;
-        e.SetPublishFolders({u"pdf|" + sub});
+        e.SetPublishFolders({u"pdf|" + CString(sub)});
         EXPECT_EQ(e.GetPublishSubFolder(u"x.pdf"), u"") << platform::ToUtf8(sub);
     }
     CTesselExtension e;

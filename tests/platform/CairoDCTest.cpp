@@ -179,7 +179,9 @@ TEST(CairoDC, TextIsClippedToItsRectangle) {
     dc->DrawText(u"WWWW", RECT{10, 10, 40, 40}, kLine);
     for (int y = 0; y < dc->Height(); ++y)
         for (int x = 0; x < dc->Width(); ++x)
-            if (x < 10 || x >= 40 || y < 10 || y >= 40) ASSERT_EQ(dc->GetPixel(x, y), kWhite) << x << "," << y;
+            if (x < 10 || x >= 40 || y < 10 || y >= 40) {
+                ASSERT_EQ(dc->GetPixel(x, y), kWhite) << x << "," << y;
+            }
     EXPECT_FALSE(Blank(*dc));
 }
 

@@ -18,7 +18,7 @@ TEST(FontFile, FamilyNameRecordedInTheFile) {
     const testing_cli::TempFolder temp;
     testing_cli::WriteFile(temp / "text.ttf", "not a font");
     testing_cli::WriteFile(temp / "cut.ttf", Head(kAwesomeTtf, 64));
-    for (const std::string path : {temp / "text.ttf", temp / "cut.ttf", temp / "missing.ttf", temp.path()})
+    for (const std::string& path : std::vector<std::string>{temp / "text.ttf", temp / "cut.ttf", temp / "missing.ttf", temp.path()})
         EXPECT_EQ(FontFamilyName(Text(path)), u"") << path;
 }
 
@@ -36,7 +36,9 @@ TEST(FontFile, GlyphOutlineInPixelsWithClosedFigures) {
         ASSERT_TRUE(kind == kOutlineStart || kind == kOutlineLine || kind == kOutlineBezier) << i;
         if (kind == kOutlineStart) {
             ++figures;
-            if (i > 0) EXPECT_TRUE(outline[i - 1].type & kOutlineClose) << "figure before " << i << " is closed";
+            if (i > 0) {
+                EXPECT_TRUE(outline[i - 1].type & kOutlineClose) << "figure before " << i << " is closed";
+            }
             EXPECT_FALSE(p.type & kOutlineClose);
         } else if (kind == kOutlineBezier) {
             // Three points per segment; only the end point may close.

@@ -54,7 +54,9 @@ TEST_F(PreviewRaster, CellsAndBorderStrips) {
         // The corners and everything above the block show the cell's colour.
         EXPECT_EQ(Count(Mask(left, 0, left + 99, kIconTop, kCellColours[i])), 99 * kIconTop) << i;
         EXPECT_EQ(dc->GetPixel(left + 98, kHeight - 1), kCellColours[i]) << i;
-        if (i < 4) EXPECT_EQ(Count(Mask(left + 99, 0, left + 100, kHeight, 0x212121)), kHeight) << i;
+        if (i < 4) {
+            EXPECT_EQ(Count(Mask(left + 99, 0, left + 100, kHeight, 0x212121)), kHeight) << i;
+        }
     }
     // The last cell ends one border width before the edge; nothing is drawn there.
     EXPECT_EQ(Count(Mask(499, 0, 500, kHeight, RGB(255, 255, 255))), kHeight);
