@@ -14,7 +14,9 @@ target_compile_definitions(glidebar-tests PRIVATE
   GLIDEBAR_FONTAWESOME_DIR="${GLIDEBAR_FONTAWESOME_DIR}"
   GLIDEBAR_NODE_MODULES="${GLIDEBAR_NODE_MODULES}")
 add_dependencies(glidebar-tests glidebar)
-gtest_discover_tests(glidebar-tests DISCOVERY_TIMEOUT 120)
+# Parameterised cases are named by their index, not by the printed bytes of
+# their values.
+gtest_discover_tests(glidebar-tests DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
 
 # The module as a host sees it: loaded with dlopen, driven through the
 # virtual table only.

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/FileSystem.h"
 #include "readers/XmlDocument.h"
 #include "tests/readers/TreeText.h"
 
@@ -119,24 +118,19 @@ TEST(JsonTokenizer, StopsAtTheFirstZeroCharacter) {
 
 class JsonLoad : public testing::Test {
 protected:
-    CString Write(const std::string& name, const std::string& bytes) {
-        const CString path = platform::FromUtf8(testing::TempDir() + "jsonload-" + name);
-        EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
-        return path;
-    }
     CXmlDocument doc;
 };
 
 TEST_F(JsonLoad, KeepsLineBreaksForCommentsAndReadsBothEncodings) {
-    EXPECT_EQ(doc.LoadJson(Write("utf8.json",
+    EXPECT_EQ(doc.LoadJson(WriteTempFile("utf8.json",
                                  "// map\r\n{\"icons\":{\"e900\":{\"name\":\"Caf\xC3\xA9\"}}}")),
               0);
     EXPECT_EQ(TreeText(doc.m_Root), "JSON(icons(e900(name=\"Caf\u00E9\")))");
 
-    EXPECT_EQ(doc.LoadJson(Write("cp1252.ijmap", "{\"a\":\"\x80\xE9\"}")), 0);
+    EXPECT_EQ(doc.LoadJson(WriteTempFile("cp1252.ijmap", "{\"a\":\"\x80\xE9\"}")), 0);
     EXPECT_EQ(TreeText(doc.m_Root), "JSON(a=\"\u20AC\u00E9\")");
 
-    EXPECT_EQ(doc.LoadJson(Write("zero.json", std::string("{\"a\":1}\0]", 9))), 0);
+    EXPECT_EQ(doc.LoadJson(WriteTempFile("zero.json", std::string("{\"a\":1}\0]", 9))), 0);
     EXPECT_EQ(TreeText(doc.m_Root), "JSON(a=\"1\")");
 }
 
@@ -144,7 +138,7 @@ TEST_F(JsonLoad, UnreadableFileIsAnErrorWithAnEmptyTree) {
     doc.Parse(u"<old/>");
     EXPECT_EQ(doc.LoadJson(platform::FromUtf8(testing::TempDir() + "jsonload-missing/none.json")), -2);
     EXPECT_EQ(TreeText(doc.m_Root), "");
-    EXPECT_EQ(doc.LoadJson(Write("bad.json", "{\"a\":1")), -3);
+    EXPECT_EQ(doc.LoadJson(WriteTempFile("bad.json", "{\"a\":1")), -3);
 }
 
 constexpr size_t kDeep = 1'000'000;

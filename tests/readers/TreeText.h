@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
+#include "platform/FileSystem.h"
 #include "platform/String.h"
 #include "readers/XmlElement.h"
 
@@ -38,4 +41,11 @@ inline size_t ChainDepth(const CXmlElement& e) {
     size_t depth = 0;
     for (const CXmlElement* p = &e; !p->m_Children.empty(); p = p->m_Children.front().get()) ++depth;
     return depth;
+}
+
+// Writes `bytes` to a file in the test's temporary folder; returns its path.
+inline CString WriteTempFile(const std::string& name, const std::string& bytes) {
+    const CString path = platform::FromUtf8(testing::TempDir() + "readers-" + name);
+    EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
+    return path;
 }

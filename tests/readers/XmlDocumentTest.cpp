@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/FileSystem.h"
 #include "tests/readers/TreeText.h"
 
 namespace {
@@ -229,30 +228,25 @@ TEST(XmlDocument, ChildCursorAtTheEdges) {
 
 class XmlLoad : public testing::Test {
 protected:
-    CString Write(const std::string& name, const std::string& bytes) {
-        const CString path = platform::FromUtf8(testing::TempDir() + "xmlload-" + name);
-        EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
-        return path;
-    }
     CXmlDocument doc;
 };
 
 TEST_F(XmlLoad, RemovesLineBreaksAndTabsEverywhere) {
     const CString path =
-        Write("breaks.xml", "<site>\r\n\t<page\r\nname=\"x\"/>\r\n\t<p t=\"a\tb\r\nc\">te\txt</p>\r\n</site>");
+        WriteTempFile("breaks.xml", "<site>\r\n\t<page\r\nname=\"x\"/>\r\n\t<p t=\"a\tb\r\nc\">te\txt</p>\r\n</site>");
     EXPECT_EQ(doc.Load(path), 1);
     EXPECT_EQ(TreeText(doc.m_Root), "site(pagename=\"x\" p{t=abc}=\"text\")");
     EXPECT_EQ(doc.m_strText, u"<site><pagename=\"x\"/><p t=\"abc\">text</p></site>");
 }
 
 TEST_F(XmlLoad, ReadsUtf8OrWindows1252AndStopsAtZero) {
-    EXPECT_EQ(doc.Load(Write("utf8.xml", "<a t=\"caf\xC3\xA9 \xE2\x82\xAC\"/>")), 1);
+    EXPECT_EQ(doc.Load(WriteTempFile("utf8.xml", "<a t=\"caf\xC3\xA9 \xE2\x82\xAC\"/>")), 1);
     EXPECT_EQ(doc.m_Root.GetAttribute(u"t"), u"caf\u00E9 \u20AC");
 
-    EXPECT_EQ(doc.Load(Write("cp1252.xml", "<a t=\"caf\xE9 \x80\"/>")), 1);
+    EXPECT_EQ(doc.Load(WriteTempFile("cp1252.xml", "<a t=\"caf\xE9 \x80\"/>")), 1);
     EXPECT_EQ(doc.m_Root.GetAttribute(u"t"), u"caf\u00E9 \u20AC");
 
-    EXPECT_EQ(doc.Load(Write("zero.xml", std::string("<a><b/>\0<c/></a>", 16))), 1);
+    EXPECT_EQ(doc.Load(WriteTempFile("zero.xml", std::string("<a><b/>\0<c/></a>", 16))), 1);
     EXPECT_EQ(TreeText(doc.m_Root), "a(b)");
 }
 

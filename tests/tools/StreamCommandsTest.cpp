@@ -38,6 +38,18 @@ std::string CustomStream() {
     return Store(e);
 }
 
+// Exports the stream, imports the JSON again and returns the new stream;
+// leaves y.glb in the folder.
+std::string ExportThenImport(const testing_cli::TempFolder& folder, const std::string& stream) {
+    WriteFile(folder / "x.glb", stream);
+    const auto exported = RunCli({"export", folder / "x.glb"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    WriteFile(folder / "x.json", exported.out);
+    const auto imported = RunCli({"import", folder / "x.json", folder / "y.glb"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    return ReadFile(folder / "y.glb");
+}
+
 TEST(StreamCommands, NewWritesTheStreamOfANewElement) {
     const testing_cli::TempFolder folder;
     const auto result = RunCli({"new", folder / "x.glb"});
@@ -81,13 +93,7 @@ TEST(StreamCommands, ExportWritesTheJsonForm) {
 TEST(StreamCommands, ExportThenImportReproducesTheStream) {
     const testing_cli::TempFolder folder;
     const std::string stream = CustomStream();
-    WriteFile(folder / "x.glb", stream);
-    const auto exported = RunCli({"export", folder / "x.glb"});
-    ASSERT_EQ(exported.status, 0) << exported.err;
-    WriteFile(folder / "x.json", exported.out);
-    const auto imported = RunCli({"import", folder / "x.json", folder / "y.glb"});
-    ASSERT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(ReadFile(folder / "y.glb"), stream);
+    EXPECT_EQ(ExportThenImport(folder, stream), stream);
 }
 
 TEST(StreamCommands, ImportStartsFromANewElement) {
@@ -185,13 +191,7 @@ TEST(StreamCommands, DeepTreesExportAndImport) {
     node->url = u"deep";
     const testing_cli::TempFolder folder;
     const std::string stream = Store(e);
-    WriteFile(folder / "x.glb", stream);
-    const auto exported = RunCli({"export", folder / "x.glb"});
-    ASSERT_EQ(exported.status, 0) << exported.err;
-    WriteFile(folder / "x.json", exported.out);
-    const auto imported = RunCli({"import", folder / "x.json", folder / "y.glb"});
-    ASSERT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(ReadFile(folder / "y.glb"), stream);
+    EXPECT_EQ(ExportThenImport(folder, stream), stream);
     const auto links = RunCli({"links", folder / "y.glb"});
     EXPECT_NE(links.out.find("\n200000\tdeep\n"), std::string::npos);
 }
