@@ -2,21 +2,12 @@
 
 #include <array>
 #include <climits>
+#include <cstring>
 
 namespace platform {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendCodePoint(CString& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out.push_back(char16_t(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(char16_t(0xD800 + (cp >> 10)));
-        out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-    }
-}
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -74,22 +65,68 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// Writes one unit per byte to `out`.
+void DecodeWindows1252(std::string_view bytes, char16_t* out) {
+    for (const char ch : bytes) {
+        const auto b = uint8_t(ch);
+        *out++ = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b);
+    }
+}
+
+// Widens the run of ASCII bytes at the start of `bytes` into `out`, eight at
+// a time while they last; returns how many bytes it took.
+size_t WidenAscii(std::string_view bytes, char16_t* out) {
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, bytes.data() + i, sizeof eight);
+        if (eight & kHighBits) break;
+        for (size_t k = 0; k < 8; ++k) out[i + k] = char16_t(uint8_t(bytes[i + k]));
+    }
+    for (; i < bytes.size() && uint8_t(bytes[i]) < 0x80; ++i) out[i] = char16_t(uint8_t(bytes[i]));
+    return i;
+}
+
+// Decodes UTF-8 into `out` in one pass. An ill-formed sequence becomes
+// U+FFFD when `replace` is set; otherwise decoding stops there and its index
+// is returned (npos when the whole text was well-formed).
+size_t DecodeUtf8Text(std::string_view bytes, CString& out, bool replace) {
+    out.resize(bytes.size());  // no sequence yields more units than it has bytes
+    char16_t* const begin = out.data();
+    char16_t* dst = begin;
+    size_t stop = std::string_view::npos;
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t ascii = WidenAscii(bytes.substr(i), dst);
+        i += ascii, dst += ascii;
+        if (i == bytes.size()) break;
+        char32_t cp;
+        size_t len = DecodeUtf8(bytes, i, cp);
+        if (len == 0) {
+            if (!replace) {
+                stop = i;
+                break;
+            }
+            cp = kReplacement, len = 1;
+        }
+        if (cp < 0x10000) {
+            *dst++ = char16_t(cp);
+        } else {
+            cp -= 0x10000;
+            *dst++ = char16_t(0xD800 + (cp >> 10));
+            *dst++ = char16_t(0xDC00 + (cp & 0x3FF));
+        }
+        i += len;
+    }
+    out.resize(size_t(dst - begin));
+    return stop;
+}
+
 }  // namespace
 
 CString FromUtf8(std::string_view utf8) {
     CString out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        char32_t cp;
-        const size_t len = DecodeUtf8(utf8, i, cp);
-        if (len == 0) {
-            AppendCodePoint(out, kReplacement);
-            ++i;
-        } else {
-            AppendCodePoint(out, cp);
-            i += len;
-        }
-    }
+    DecodeUtf8Text(utf8, out, true);
     return out;
 }
 
@@ -121,17 +158,23 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 CString FromWindows1252(std::string_view bytes) {
-    CString out;
-    out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto b = uint8_t(ch);
-        out.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
-    }
+    CString out(bytes.size(), u'\0');
+    DecodeWindows1252(bytes, out.data());
     return out;
 }
 
+// One pass as UTF-8; only text with an ill-formed sequence is read again as
+// Windows-1252, from its first non-ASCII byte (the bytes before it read the
+// same in both).
 CString From8Bit(std::string_view bytes) {
-    return IsValidUtf8(bytes) ? FromUtf8(bytes) : FromWindows1252(bytes);
+    CString out;
+    const size_t stop = DecodeUtf8Text(bytes, out, false);
+    if (stop == std::string_view::npos) return out;
+    size_t i = 0;
+    while (uint8_t(bytes[i]) < 0x80) ++i;  // stops at `stop` at the latest
+    out.resize(bytes.size());
+    DecodeWindows1252(bytes.substr(i), out.data() + i);
+    return out;
 }
 
 bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }

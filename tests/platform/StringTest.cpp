@@ -27,6 +27,28 @@ TEST(String, EightBitTextIsUtf8WhenValidElseWindows1252) {
     EXPECT_EQ(FromWindows1252("\x81\x9F\xFF"), (CString{0x81, 0x178, 0xFF}));
 }
 
+TEST(String, EightBitTextFallsBackAsAWholeAtAnyIllFormedSequence) {
+    // Long ASCII runs cross the eight-byte steps; a fault after well-formed
+    // sequences still reads the whole text as Windows-1252.
+    const struct {
+        std::string bytes;
+        CString text;
+    } cases[] = {
+        {"", u""},
+        {"0123456789abcdefXYZ", u"0123456789abcdefXYZ"},
+        {"0123456789abcdef\xC3\xA9" "0123456789\xF0\x9F\x98\x80!", u"0123456789abcdef\u00E9" "0123456789\U0001F600!"},
+        {"0123456789\xC3\xA9 and \xE9", u"0123456789\u00C3\u00A9 and \u00E9"},
+        {"0123456789\xE2\x82", u"0123456789\u00E2\u201A"},      // cut short at the end
+        {"\xE2\x82\xAC\xC0\xAF", u"\u00E2\u201A\u00AC\u00C0\u00AF"},  // overlong after a valid one
+        {"abcdefgh\xED\xA0\x80", u"abcdefgh\u00ED\u00A0\u20AC"},  // encoded surrogate
+        {std::string(1, '\0') + "\x80", CString{0, 0x20AC}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(From8Bit(c.bytes), c.text) << c.bytes;
+        EXPECT_EQ(From8Bit(c.bytes), IsValidUtf8(c.bytes) ? FromUtf8(c.bytes) : FromWindows1252(c.bytes)) << c.bytes;
+    }
+}
+
 TEST(String, LeadingIntegersFollowAtoiAndSaturate) {
     const struct {
         const char16_t* text;
