@@ -269,15 +269,19 @@ bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, 
 }  // namespace readers
 
 int CXmlDocument::ParseJson(CStringView text) {
-    Reset();
+    // `text` may lie in the tree that is replaced, so the new tree grows
+    // beside it and takes the root's place only when the text is read.
     std::vector<CJsonToken> tokens;
-    const int result = readers::TokenizeJson(text, tokens);
+    int result = readers::TokenizeJson(text, tokens);
+    CXmlElement converted;
+    converted.m_strName = u"JSON";
+    if (result == 0 && !readers::ConvertJsonTokens(text, tokens, converted)) result = readers::kMalformed;
+    Reset();
     if (result != 0) return result;
-    m_Root.m_strName = u"JSON";
-    if (!readers::ConvertJsonTokens(text, tokens, m_Root)) {
-        Reset();
-        return readers::kMalformed;
-    }
+    m_Root.m_strName = std::move(converted.m_strName);
+    m_Root.m_strValue = std::move(converted.m_strValue);
+    m_Root.m_Children = std::move(converted.m_Children);
+    for (const auto& child : m_Root.m_Children) child->m_pParent = &m_Root;
     return 0;
 }
 

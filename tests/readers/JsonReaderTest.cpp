@@ -116,6 +116,22 @@ TEST(JsonTokenizer, StopsAtTheFirstZeroCharacter) {
     EXPECT_EQ(tokens.size(), 2u);
 }
 
+TEST(JsonReader, TextMayLieInTheTreeItReplaces) {
+    CXmlDocument doc;
+    doc.Parse(u"<r>[1,2]</r>");  // a short value, stored inside the root itself
+    ASSERT_EQ(doc.ParseJson(doc.m_Root.m_strValue), 0);
+    EXPECT_EQ(TreeText(doc.m_Root), "JSON(unknown=\"1\" unknown=\"2\")");
+
+    doc.Parse(u"<r><v>{\"key\":\"a value long enough for the heap\"}</v></r>");
+    ASSERT_EQ(doc.ParseJson(doc.m_Root.m_Children.at(0)->m_strValue), 0);
+    EXPECT_EQ(TreeText(doc.m_Root), "JSON(key=\"a value long enough for the heap\")");
+    EXPECT_EQ(doc.m_Root.m_Children.at(0)->m_pParent, &doc.m_Root);
+
+    doc.Parse(u"<r>{\"a\":1]</r>");
+    EXPECT_EQ(doc.ParseJson(doc.m_Root.m_strValue), -2);
+    EXPECT_EQ(TreeText(doc.m_Root), "");
+}
+
 class JsonLoad : public testing::Test {
 protected:
     CXmlDocument doc;

@@ -97,6 +97,13 @@ TEST(XmlDocument, ParseReplacesThePreviousTreeAndKeepsTheText) {
     EXPECT_EQ(TreeText(doc.m_Root), "");
 }
 
+TEST(XmlDocument, ParsesItsOwnTextAgain) {
+    CXmlDocument doc;
+    doc.Parse(u"<a x=\"1\">v<b>long enough for the heap</b></a>");
+    doc.Parse(doc.m_strText);
+    EXPECT_EQ(TreeText(doc.m_Root), "a{x=1}(b=\"long enough for the heap\")");
+}
+
 TEST(XmlDocument, ReparsingGivesTheTreeOfAFreshDocument) {
     const char16_t* const texts[] = {
         u"<r><a x=\"1\" y=\"2\">v<c/></a><b/><d n=\"long value here\"/></r>",
