@@ -77,6 +77,8 @@ TEST(Archive, WideStringForms) {
         {300, "ff fe ff ff 2c 01"},
         {0xFFFD, "ff fe ff ff fd ff"},
         {0xFFFE, "ff fe ff ff ff ff fe ff 00 00"},
+        {0xFFFF, "ff fe ff ff ff ff ff ff 00 00"},
+        {0x10000, "ff fe ff ff ff ff 00 00 01 00"},
     };
     for (const auto& c : cases) {
         CString text(c.length, u'x');
@@ -107,6 +109,44 @@ TEST(Archive, SingleByteStringsAreWindows1252) {
     EXPECT_EQ(first, u"Caf\u00e9");
     EXPECT_EQ(second, CString(0x104, u'\u20AC'));
     EXPECT_EQ(in.Remaining(), 0u);
+}
+
+// Length forms that the writer never produces but a stream may hold: after
+// the wide marker FF FE FF, a length byte FF announces a fresh 2-byte length,
+// taken as a length even when it is FE FF again; FF FF widens it to 4 bytes
+// and FF FF FF FF to 8, in the wide and the single-byte form alike.
+TEST(Archive, StringLengthFormsAreReadAsTheyCome) {
+    const std::string max4(4, '\xff');
+    const std::string eight3 = std::string("\x03", 1) + std::string(7, '\0');
+    const struct {
+        std::string header;
+        size_t length;
+        bool wide;
+    } cases[] = {
+        {"\xff\xfe\xff\xfe", 0xFE, true},
+        {"\xff\xfe\xff\xff\xfe\xff", 0xFFFE, true},
+        {"\xff\xfe\xff\xff\xfd\xff", 0xFFFD, true},
+        {std::string("\xff\xfe\xff\xff\x03\x00", 6), 3, true},
+        {std::string("\xff\xfe\xff\xff\xff\xff\x03\x00\x00\x00", 10), 3, true},
+        {"\xff\xfe\xff\xff\xff\xff" + max4 + eight3, 3, true},
+        {"\xfe", 0xFE, false},
+        {std::string("\xff\x03\x00", 3), 3, false},
+        {"\xff\xfd\xff", 0xFFFD, false},
+        {std::string("\xff\xff\xff\x03\x00\x00\x00", 7), 3, false},
+        {std::string("\xff\xff\xff\xff\xff\x00\x00", 7), 0xFFFF, false},
+        {"\xff\xff\xff" + max4 + eight3, 3, false},
+    };
+    for (const auto& c : cases) {
+        // Text of the announced length, then one byte that must stay unread.
+        std::string text;
+        for (size_t i = 0; i < c.length; ++i) text += c.wide ? std::string("\xac\x20") : std::string("\xe9");
+        const CString expected(c.length, c.wide ? u'\u20AC' : u'\u00e9');
+        CArchive in(c.header + text + "!");
+        CString back;
+        in >> back;
+        EXPECT_EQ(back, expected) << Hex(c.header);
+        EXPECT_EQ(in.Remaining(), 1u) << Hex(c.header);
+    }
 }
 
 TEST(Archive, ShortStreamsRaiseEndOfFileAndKeepTheTarget) {
