@@ -90,6 +90,30 @@ TEST(LinkTable, LookupsFollowTheCurrentTree) {
     EXPECT_EQ(e.GetURL(4), u"five");
 }
 
+// Loading frees the tree the index points into, and the loaded top-level
+// list may well get the freed list's memory and size back: a pass that does
+// not start at 0 or with the count must still see the loaded tree.
+TEST(LinkTable, LoadingReplacesTheIndexedTree) {
+    const auto stream = [](std::vector<CMenuItem> items) {
+        CTesselExtension source;
+        source.items = std::move(items);
+        CArchive out;
+        source.Serialize(out);
+        return out.Bytes();
+    };
+    const std::string loaded = stream({Item(u"new", u"n0", {Item(u"a", u"n1", {Item(u"aa", u"n2")}), Item(u"b", u"n3")})});
+    for (const size_t top : {1, 5}) {
+        CTesselExtension e;
+        e.items = std::vector<CMenuItem>(top, Item(u"old", u"o0", {Item(u"old child", u"o1")}));
+        EXPECT_EQ(e.GetURL(1), u"o1");
+        CArchive in(loaded);
+        e.Serialize(in);
+        EXPECT_EQ(e.GetURL(1), u"n1") << top;
+        EXPECT_EQ(e.GetURL(3), u"n3") << top;
+        EXPECT_EQ(e.GetURL(4), u"") << top;
+    }
+}
+
 TEST(LinkTable, PublishSubFolderLastMatchWinsAndTheListIsLowerCased) {
     CTesselExtension e;
     e.SetPublishFolders({u"PDF|Files", u"pdf|docs", u"TXT|Text|extra"});
