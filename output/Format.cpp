@@ -1,6 +1,7 @@
 #include "output/Format.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -55,12 +56,15 @@ CString PointsToPixels(int points) {
 }
 
 COLORREF BlendColor(COLORREF a, COLORREF b, int weight) {
-    const auto channel = [weight](unsigned ca, unsigned cb) {
-        return unsigned(int(cb) * (255 - weight) / 255 + int(ca) * weight / 255) & 0xFF;
+    // Floor division in 64 bits: the formula's floor holds for any weight,
+    // not only 0..255 where truncation gives the same, and no product
+    // overflows. A channel outside 0..255 keeps its low byte.
+    const auto floorDiv255 = [](int64_t value) { return value >= 0 ? value / 255 : -((254 - value) / 255); };
+    const auto channel = [weight, floorDiv255](unsigned ca, unsigned cb) {
+        return uint8_t(floorDiv255(int64_t(cb) * (255 - int64_t(weight))) + floorDiv255(int64_t(ca) * weight));
     };
-    return RGB(uint8_t(channel(GetRValue(a), GetRValue(b))),
-               uint8_t(channel(GetGValue(a), GetGValue(b))),
-               uint8_t(channel(GetBValue(a), GetBValue(b))));
+    return RGB(channel(GetRValue(a), GetRValue(b)), channel(GetGValue(a), GetGValue(b)),
+               channel(GetBValue(a), GetBValue(b)));
 }
 
 bool IsFontAwesome(CStringView fontName) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "output/Format.h"
 #include "platform/String.h"
 
@@ -15,6 +17,24 @@ TEST(Format, Colours) {
     EXPECT_EQ(BlendColor(0xC0C0C0, 0x000000, 192), 0x909090u);
     EXPECT_EQ(BlendColor(0x000000, 0xFFFFFF, 0), 0xFFFFFFu);
     EXPECT_EQ(BlendColor(0xFF102030, 0x000000, 255), 0x102030u);  // no fourth byte
+}
+
+// Per channel floor(b * (255 - weight) / 255) + floor(a * weight / 255),
+// the low byte of each, for weights inside and outside 0..255.
+TEST(Format, BlendColorFloorsEachTerm) {
+    const struct {
+        COLORREF a, b;
+        int weight;
+        COLORREF blended;
+    } cases[] = {
+        {0x80FF40, 0x0020FF, 128, 0x408F9F},
+        {0x010101, 0x000000, -1, 0xFFFFFF},  // floor(-1/255) is -1, not 0
+        {0x000000, 0x010101, 256, 0xFFFFFF},
+        {0x102030, 0x0A0B0C, INT_MAX, 0x0C941D},
+        {0x102030, 0x0A0B0C, INT_MIN, 0x067FF9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlendColor(c.a, c.b, c.weight), c.blended) << std::hex << c.a << " " << c.b << " " << std::dec << c.weight;
 }
 
 TEST(Format, Numbers) {
