@@ -57,6 +57,14 @@ TEST(Format, PointsToPixelsTable) {
     } rows[] = {
         {-5, u"8"},  {0, u"8"},   {6, u"8"},    {7, u"9.3"},  {12, u"16"}, {17, u"24"},
         {18, u"24"}, {33, u"48"}, {96, u"128"}, {97, u"12"},  {100, u"12"},
+        // Every other row at its bound, and the first size past each bound
+        // where a row spans more than one size.
+        {INT_MIN, u"8"}, {8, u"11"},   {9, u"12"},   {10, u"13"},  {11, u"15"},  {13, u"17"},
+        {14, u"19"},     {15, u"20"},  {16, u"21"},  {19, u"27"},  {20, u"27"},  {21, u"29"},
+        {22, u"29"},     {23, u"32"},  {24, u"32"},  {25, u"35"},  {26, u"35"},  {27, u"37"},
+        {28, u"37"},     {29, u"43"},  {32, u"43"},  {36, u"48"},  {37, u"53"},  {40, u"53"},
+        {41, u"64"},     {48, u"64"},  {49, u"75"},  {56, u"75"},  {57, u"85"},  {64, u"85"},
+        {65, u"96"},     {72, u"96"},  {73, u"107"}, {80, u"107"}, {81, u"128"}, {INT_MAX, u"12"},
     };
     for (const auto& r : rows) EXPECT_EQ(PointsToPixels(r.points), r.text) << r.points;
 }

@@ -255,8 +255,18 @@ TEST(MenuCss, EasingTable) {
         const char16_t* text;
     } rows[] = {
         {0, u"linear"},
+        {1, u"ease"},
+        {2, u"ease-in"},
+        {3, u"ease-out"},
         {4, u"ease-in-out"},
         {5, u"cubic-bezier(0.680, -0.550, 0.265, 1.550)"},
+        {6, u"cubic-bezier(0.3, 1.4, 0.5, 0.9)"},
+        {7, u"cubic-bezier(0, 0, 0.2, 1)"},
+        {8, u"cubic-bezier(0.17, 0.67, 0.05, 1.29)"},
+        {9, u"cubic-bezier(0.2, 1, 0.3, 1)"},
+        {10, u"cubic-bezier(0.22, 0.61, 0.36, 1)"},
+        {11, u"cubic-bezier(0.4, 0, 0.2, 1)"},
+        {12, u"cubic-bezier(0.44, 0.05, 0.55, 0.95)"},
         {13, u"cubic-bezier(1, 0.01, 0, 1)"},
         {14, u"cubic-bezier(1, 0.68, 0.16, 0.9)"},
     };
