@@ -190,6 +190,24 @@ TEST_F(CopyFilesTest, CopiesFromEveryLevelIntoTheSubfolders) {
     EXPECT_EQ(Entries("out/files"), (std::vector<std::string>{"a.pdf", "c.PDF"}));
 }
 
+// Every folder on the way to the copy is created: the destination itself,
+// the folders above it and the subfolder's own levels.
+TEST_F(CopyFilesTest, CreatesTheWholeFolderPath) {
+    CTesselExtension e;
+    e.SetPublishFolders({u"pdf|docs\\pdf", u"txt|text/plain"});
+    e.items[0].url = Source("a.pdf");
+    e.items[1].url = Source("b.txt");
+    e.items[2].url = Source("missing.pdf");  // its folder is made all the same
+    e.CopyFiles(platform::FromUtf8(folder / "out/new/site/").c_str(), nullptr);
+    EXPECT_EQ(testing_cli::ReadFile(folder / "out/new/site/docs/pdf/a.pdf"), "a.pdf");
+    EXPECT_EQ(testing_cli::ReadFile(folder / "out/new/site/text/plain/b.txt"), "b.txt");
+    EXPECT_EQ(Entries("out/new/site"), (std::vector<std::string>{"docs", "text"}));
+    EXPECT_EQ(Entries("out/new/site/docs/pdf"), (std::vector<std::string>{"a.pdf"}));
+    e.items[3].url = Source("c.PDF");
+    e.CopyFiles(platform::FromUtf8(folder / "out/new/other/").c_str(), nullptr);
+    EXPECT_EQ(Entries("out/new/other/docs/pdf"), (std::vector<std::string>{"a.pdf", "c.PDF"}));
+}
+
 TEST_F(CopyFilesTest, CopiesNeverLeaveTheDestination) {
     testing_cli::WriteFile(folder / "src/..x.txt", "dots");
     CTesselExtension e;
