@@ -148,6 +148,30 @@ TEST(PageCommands, PublishesBreakpointsLibraryFontsAndLinkedFiles) {
     EXPECT_FALSE(Contains(page, "max-width: -1px"));
 }
 
+// What publish prints are the copies it made: a subfolder written with a
+// backslash is a folder path here, and a link whose name climbs out of the
+// folder is neither copied nor listed, even where a file of that name exists.
+TEST(PageCommands, PublishListsTheLinkedFilesItCopied) {
+    const TempFolder folder;
+    WriteFile(folder / "a.pdf", "a");
+    WriteFile(folder / "secret.pdf", "secret");
+    const std::string file = ElementFile(folder, "links", R"({"inlineSvg": 1, "items": [
+        {"text": "A", "url": "file://)" + folder.path() + R"(/a.pdf"},
+        {"text": "B", "url": "file://C:\\d\\../../../secret.pdf"},
+        {"text": "C", "url": "file://C:\\d\\../../secret.pdf"}]})");
+    const struct {
+        const char* rule;
+        const char* copy;
+    } cases[] = {{"pdf|docs", "docs/a.pdf"}, {"pdf|docs\\pdf", "docs/pdf/a.pdf"}};
+    for (const auto& c : cases) {
+        const std::string out = folder / ("out" + std::to_string(&c - cases));
+        const auto result = RunCli({"publish", file, "--out", out, "--publish-folder", c.rule});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, out + "/" + c.copy + "\n" + out + "/index.html\n");
+        EXPECT_EQ(ReadFile(out + "/" + c.copy), "a");
+    }
+}
+
 TEST(PageCommands, PublishesInlineSvgWithoutFonts) {
     const TempFolder folder;
     const std::string file =

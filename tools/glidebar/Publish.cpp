@@ -216,6 +216,23 @@ std::string BreakpointRules(CTesselExtension& element) {
     return out;
 }
 
+// The path below the folder that a published address "./SUB/NAME" names, in
+// this platform's form, or nothing unless it is made of plain names only:
+// CopyFiles copies under a plain file name, so any other address names no
+// copy (and may name a file outside the folder).
+std::optional<std::string> CopiedPath(std::string published) {
+    if (!published.starts_with("./")) return {};
+    published.erase(0, 2);
+    std::replace(published.begin(), published.end(), '\\', '/');
+    for (size_t start = 0;;) {
+        const size_t end = std::min(published.find('/', start), published.size());
+        const std::string_view name = std::string_view(published).substr(start, end - start);
+        if (name.empty() || name == "." || name == "..") return {};
+        if (end == published.size()) return published;
+        start = end + 1;
+    }
+}
+
 // The linked files that CopyFiles put into the folder, at the addresses the
 // markup gives them.
 void ListLinkedFiles(CTesselExtension& element, const std::string& folder, std::vector<std::string>& written) {
@@ -224,9 +241,9 @@ void ListLinkedFiles(CTesselExtension& element, const std::string& folder, std::
     for (int i = 0; i < count; ++i) {
         const CString url = element.GetURL(i);
         if (url.find(u"file://") == CString::npos) continue;
-        const std::string published = Utf8(element.GetRealURL(url));
-        if (!published.starts_with("./")) continue;
-        const std::string path = folder + published.substr(2);
+        const auto copied = CopiedPath(Utf8(element.GetRealURL(url)));
+        if (!copied) continue;
+        const std::string path = folder + *copied;
         if (platform::IsRegularFile(ToText(path)) && seen.insert(path).second) written.push_back(path);
     }
 }
