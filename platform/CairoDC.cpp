@@ -158,10 +158,25 @@ void SetColour(cairo_t* cr, COLORREF colour) {
     cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0);
 }
 
-void Fill(cairo_t* cr, double left, double top, double right, double bottom, COLORREF colour) {
-    if (right <= left || bottom <= top) return;
-    SetColour(cr, colour);
+// Cairo's fixed-point coordinates hold about eight million pixels and wrap
+// beyond that, so a far-off shape would land somewhere on the surface.
+// Coordinates are cut to a little more than the largest surface first, which
+// leaves what any surface shows unchanged.
+constexpr double kFarthest = CCairoDC::kMaxSide + 1.0;
+
+double Near(double coordinate) { return std::clamp(coordinate, -1.0, kFarthest); }
+
+// Adds the rectangle, cut to the surface; false when nothing of it is left.
+bool AddRectangle(cairo_t* cr, double left, double top, double right, double bottom) {
+    left = Near(left), top = Near(top), right = Near(right), bottom = Near(bottom);
+    if (right <= left || bottom <= top) return false;
     cairo_rectangle(cr, left, top, right - left, bottom - top);
+    return true;
+}
+
+void Fill(cairo_t* cr, double left, double top, double right, double bottom, COLORREF colour) {
+    if (!AddRectangle(cr, left, top, right, bottom)) return;
+    SetColour(cr, colour);
     cairo_fill(cr);
 }
 
@@ -397,9 +412,10 @@ int CCairoDC::DrawText(CStringView text, const RECT& rect, unsigned format) {
         }
     }
 
+    const int drawnHeight = int(std::min<int64_t>(int64_t(lines.size()) * lineHeight, INT32_MAX));
     cairo_t* cr = surface->cr;
+    if (!AddRectangle(cr, rect.left, rect.top, rect.right, rect.bottom)) return drawnHeight;
     cairo_save(cr);
-    cairo_rectangle(cr, rect.left, rect.top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
     cairo_clip(cr);
     if (font.scaled != nullptr) cairo_set_scaled_font(cr, font.scaled);
     for (const CStringView line : lines) {
@@ -414,12 +430,18 @@ int CCairoDC::DrawText(CStringView text, const RECT& rect, unsigned format) {
         }
         const double baseline = double(top) + font.ascent;
         if (GetBkMode() == OPAQUE) Fill(cr, left, top, left + run.width, top + lineHeight, GetBkColor());
+        // Glyphs whose ink cannot reach the surface are left out (see Near).
+        const double reach = 4 * font.em;
+        std::vector<cairo_glyph_t> visible;
         for (int i = 0; i < run.count; ++i) {
-            run.glyphs[i].x += double(left);
-            run.glyphs[i].y += baseline;
+            cairo_glyph_t& glyph = run.glyphs[i];
+            glyph.x += double(left);
+            glyph.y += baseline;
+            if (glyph.x > -reach && glyph.x < kFarthest + reach && glyph.y > -reach && glyph.y < kFarthest + reach)
+                visible.push_back(glyph);
         }
         SetColour(cr, GetTextColor());
-        if (run.count > 0) cairo_show_glyphs(cr, run.glyphs, run.count);
+        if (!visible.empty()) cairo_show_glyphs(cr, visible.data(), int(visible.size()));
 
         // Underlines: the whole line for an underlined font, else the
         // characters that an "&" marked.
@@ -439,5 +461,5 @@ int CCairoDC::DrawText(CStringView text, const RECT& rect, unsigned format) {
         top += lineHeight;
     }
     cairo_restore(cr);
-    return int(std::min<int64_t>(int64_t(lines.size()) * lineHeight, INT32_MAX));
+    return drawnHeight;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -183,6 +185,51 @@ TEST(CairoDC, TextIsClippedToItsRectangle) {
                 ASSERT_EQ(dc->GetPixel(x, y), kWhite) << x << "," << y;
             }
     EXPECT_FALSE(Blank(*dc));
+}
+
+TEST(CairoDC, FarOffShapesStayOffAndHugeOnesCoverTheSurface) {
+    constexpr int kFar = 1 << 26;  // beyond the range of Cairo's fixed-point coordinates
+    const struct {
+        RECT rect;
+        bool covers;
+    } fills[] = {
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, true},
+        {{-kFar, -kFar, kFar, kFar}, true},
+        {{kFar + 10, 10, kFar + 30, 30}, false},
+        {{10, -kFar - 30, 30, -kFar - 10}, false},
+    };
+    for (const auto& c : fills) {
+        const auto dc = WhiteSurface();
+        dc->FillSolidRect(c.rect, 0x0000FF);
+        const std::vector<COLORREF> pixels = Pixels(*dc);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x0000FFu), c.covers ? 200 * 120 : 0) << c.rect.left;
+    }
+
+    const struct {
+        RECT rect;
+        unsigned format;
+        bool drawn;
+    } texts[] = {
+        // Centred in the whole coordinate range, the text lands on the origin.
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, DT_CENTER | DT_VCENTER | DT_SINGLELINE, true},
+        {{INT_MIN, 0, INT_MAX, 120}, kLine, false},
+        {{kFar + 10, 10, kFar + 190, 110}, kLine, false},
+        {{0, kFar, 200, kFar + 120}, kLine, false},
+    };
+    for (const auto& c : texts) {
+        const auto dc = WhiteSurface();
+        Selected font(*dc, u"Liberation Sans", -100);
+        dc->SetTextColor(0x000000);
+        dc->DrawText(u"W", c.rect, c.format);
+        const auto [first, last] = InkRows(*dc);
+        if (c.drawn) {
+            EXPECT_EQ(first, 0);
+            EXPECT_GT(last, 20);
+            EXPECT_LT(last, 40);  // the baseline: 91 below a line top 56 above the origin
+        } else {
+            EXPECT_TRUE(Blank(*dc)) << c.rect.left << "," << c.rect.top;
+        }
+    }
 }
 
 TEST(CairoDC, OpaqueTextFillsItsBoxWithTheBackgroundColour) {
