@@ -69,6 +69,12 @@ CString FontFolder(CStringView library, CStringView fontName) {
     return CString(library) + CString(fontName) + u"/";
 }
 
+CString DrawnIconGlyph(CTesselExtension& element, CStringView fontName, CStringView iconName) {
+    if (IsFontAwesome(fontName)) return FontAwesomeGlyph(iconName);
+    if (IsMaterialIcons(fontName)) return MaterialIconGlyph(iconName);
+    return element.GetIconFontGlyph(fontName, iconName);
+}
+
 void CTesselExtension::GetIconFontMap(CStringView fontName, CStringArray& entries) {
     const size_t before = entries.size();
     if (fontName == u"Font Awesome") {

@@ -1,10 +1,13 @@
 // What the icon-font files share beyond the host interface: code texts, the
-// glyph a code text stands for, and the library folder of a font.
+// glyph a code text stands for, the library folder of a font, and the glyph
+// that drawings of an icon show.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/String.h"
+
+class CTesselExtension;
 
 // The code point in lower-case hexadecimal with at least four digits.
 CString HexCode(uint32_t code);
@@ -24,3 +27,9 @@ char32_t GlyphCodePoint(CStringView glyph);
 // separator, ".." or a zero character), so a name taken from a project file
 // never reaches outside the library.
 CString FontFolder(CStringView library, CStringView fontName);
+
+// The glyph that the preview and the icon list draw for an icon of the font:
+// Font Awesome's and Material Icons' come straight from the built-in tables
+// (an unknown name gives no glyph and the "home" glyph respectively), every
+// other font's from the element's catalog, cached there.
+CString DrawnIconGlyph(CTesselExtension& element, CStringView fontName, CStringView iconName);

@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "core/TesselExtension.h"
-#include "iconfonts/IconFontTables.h"
-#include "output/Format.h"
+#include "iconfonts/IconFontCatalog.h"
 #include "platform/DeviceContext.h"
 
 namespace {
@@ -87,10 +86,7 @@ void CTesselExtension::Draw(CDC* dc, const RECT* rect) {
         if (!item.icon.empty()) {
             const int64_t iconLeft = left + (cellWidth - iconSize) / 2;
             dc->SelectObject(iconFont.get());
-            const CString glyph = IsFontAwesome(iconFontName)     ? FontAwesomeGlyph(item.icon)
-                                  : IsMaterialIcons(iconFontName) ? MaterialIconGlyph(item.icon)
-                                                                  : GetIconFontGlyph(iconFontName, item.icon);
-            drawText(glyph, MakeRect(iconLeft, top, iconLeft + iconSize, top + iconSize),
+            drawText(DrawnIconGlyph(*this, iconFontName, item.icon), MakeRect(iconLeft, top, iconLeft + iconSize, top + iconSize),
                      DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             dc->SelectObject(textFont.get());
         }

@@ -263,6 +263,30 @@ TEST(IconFontTables, DirectLookups) {
     EXPECT_EQ(MaterialIconGlyph(u"menu"), u"\xE5D2");
 }
 
+TEST_F(IconFontCatalog, DrawnGlyphsTakeTheBuiltInTablesOnlyForTheTwoFonts) {
+    const struct {
+        CStringView font, icon, glyph;
+        bool cached;
+    } cases[] = {
+        {u"Font Awesome", u"envelope", u"\xF0E0", false},
+        {u"FontAwesome", u"envelope", u"\xF0E0", false},
+        {u"Font Awesome", u"Envelope", u"", false},  // the catalog would ignore case
+        {u"Material Icons", u"search", u"\xE8B6", false},
+        {u"Material Icons", u"HOME", u"\xE88A", false},  // unknown: the "home" glyph
+        {u"Material Icons", u"no such icon", u"\xE88A", false},
+        {u"Iconic", u"Aperture", u"\xE007", true},
+        {u"Iconic", u"no-such-icon", u"", false},
+        {u"font awesome", u"envelope", u"", false},  // the fallback map
+        {u"Material icons", u"B", u"b", true},
+    };
+    for (const auto& c : cases) {
+        const CString key = CString(c.font) + u"|" + CString(c.icon);
+        element.glyphCache.clear();
+        EXPECT_EQ(DrawnIconGlyph(element, c.font, c.icon), c.glyph) << platform::ToUtf8(key);
+        EXPECT_EQ(element.glyphCache.count(key), c.cached ? 1u : 0u) << platform::ToUtf8(key);
+    }
+}
+
 TEST_F(IconFontCatalog, FamilyNamesAndFontFiles) {
     EXPECT_EQ(element.GetFamilyName(u"Open Iconic"), u"Icons iconic");
     EXPECT_EQ(element.GetFamilyName(u"Font Awesome"), u"FontAwesome");
