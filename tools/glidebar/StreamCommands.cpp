@@ -119,9 +119,21 @@ std::string ToJson(const CTesselExtension& e) {
 
 // ---- Reading -------------------------------------------------------------
 
-// A member that cannot be used: exit status 2, nothing written.
+// A member that cannot be used: exit status 2, nothing written. Names and
+// texts come from the JSON, so control characters are written as escapes
+// and the message stays one line.
 [[noreturn]] void Invalid(const std::string& member, const std::string& problem) {
-    throw UsageError(member + ": " + problem);
+    std::string message;
+    for (const char c : member + ": " + problem) {
+        if ((unsigned char)c < 0x20 || c == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
+            message += escape;
+        } else {
+            message += c;
+        }
+    }
+    throw UsageError(message);
 }
 
 CString StringValue(const json& value, const std::string& member) {
