@@ -122,6 +122,13 @@ TEST(IconSvgPlacement, RoundsMovesToOriginAndCentresNarrowGlyphs) {
     EXPECT_EQ(WritePathData(PlaceOutline(outline, 21)), u"M0 0 L21 0 L21 31Z ");
     EXPECT_EQ(WritePathData(PlaceOutline(outline, 22)), u"M1 -5 L22 -5 L22 27Z ");
     EXPECT_TRUE(PlaceOutline({}, 160).empty());
+
+    // The corner moves by at most the layout box's 1000 pixels; the centring
+    // then shifts by half the spare room wherever the outline lies.
+    const std::vector<platform::OutlinePoint> far = {
+        {1200.2, 1100, kOutlineStart}, {1210, 1100, kOutlineLine}, {1210, 1130, kOutlineLine | kOutlineClose}};
+    EXPECT_EQ(WritePathData(PlaceOutline(far, 100)), u"M245 135 L255 135 L255 165Z ");
+    EXPECT_EQ(WritePathData(PlaceOutline(far, 10)), u"M200 100 L210 100 L210 130Z ");
 }
 
 TEST(IconSvgElement, FiveLinesWithTheBoxAndTheClassAsGiven) {
@@ -149,6 +156,9 @@ TEST_F(IconSvg, FontAwesomeEnvelopeDrawsTheGlyph) {
     EXPECT_EQ(box.left, 0);
     EXPECT_EQ(box.top, 0);
     EXPECT_EQ(box.right, 160);
+    // The name without a space takes the same table and file.
+    element.iconFontName = u"FontAwesome";
+    EXPECT_EQ(element.GetIconSVG(u"envelope", u"$ID$-icon"), svg);
 }
 
 TEST_F(IconSvg, NarrowGlyphsAreCentred) {
