@@ -23,9 +23,9 @@ CString GlyphFromCode(CStringView codeText);
 char32_t GlyphCodePoint(CStringView glyph);
 
 // library + fontName + "/", the font's subfolder; empty when the library is
-// not set or the name is no plain folder name (empty, or holding a path
+// not set or the name is no plain folder name (empty, ".", or holding a path
 // separator, ".." or a zero character), so a name taken from a project file
-// never reaches outside the library.
+// never reaches outside the library nor takes the library itself for a font.
 CString FontFolder(CStringView library, CStringView fontName);
 
 // The glyph that the preview and the icon list draw for an icon of the font:

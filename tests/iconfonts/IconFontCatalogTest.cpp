@@ -203,7 +203,7 @@ TEST(IconFontMapFile, FontNamesStayInsideTheLibrary) {
     UseFolders(element, root.folder() + "lib/", kFontAwesome);
     EXPECT_EQ(MapOf(element, u"Inside"), (CStringArray{u"Inside|e901"}));
     for (const CStringView font : std::initializer_list<CStringView>{u"../Outside", u"..", u"Inside/Deeper", u"Inside\\..\\..\\Outside",
-                                   u"Inside/../../Outside", u"", u"Inside..", CStringView(u"Inside\0x", 8)}) {
+                                   u"Inside/../../Outside", u"", u".", u"Inside..", CStringView(u"Inside\0x", 8)}) {
         EXPECT_EQ(MapOf(element, font).size(), 94u) << platform::ToUtf8(font);
         EXPECT_EQ(element.GetIconFontFileName(font), u"") << platform::ToUtf8(font);
     }
