@@ -188,6 +188,7 @@ TEST_F(DrawTest, FontHeightsFollowTheResolution) {
         {96, 10, 31, -13, 31},
         {120, 10, 31, -14, 30},  // -17 scaled to -14; the icon's points truncate
         {72, 9, 20, -12, 20},
+        {64, 1, 33, -2, 33},     // -1 scales to -1.5, rounded away from zero; -37.125 points truncate
         {0, 12, 32, -16, 32},    // a device without a resolution counts as 96 dpi
     };
     for (const Case& c : cases) {
