@@ -430,18 +430,14 @@ int CCairoDC::DrawText(CStringView text, const RECT& rect, unsigned format) {
         }
         const double baseline = double(top) + font.ascent;
         if (GetBkMode() == OPAQUE) Fill(cr, left, top, left + run.width, top + lineHeight, GetBkColor());
-        // Glyphs whose ink cannot reach the surface are left out (see Near).
-        const double reach = 4 * font.em;
-        std::vector<cairo_glyph_t> visible;
+        // Cairo culls glyphs that lie off the surface before it converts
+        // their positions, so these need no cutting.
         for (int i = 0; i < run.count; ++i) {
-            cairo_glyph_t& glyph = run.glyphs[i];
-            glyph.x += double(left);
-            glyph.y += baseline;
-            if (glyph.x > -reach && glyph.x < kFarthest + reach && glyph.y > -reach && glyph.y < kFarthest + reach)
-                visible.push_back(glyph);
+            run.glyphs[i].x += double(left);
+            run.glyphs[i].y += baseline;
         }
         SetColour(cr, GetTextColor());
-        if (!visible.empty()) cairo_show_glyphs(cr, visible.data(), int(visible.size()));
+        if (run.count > 0) cairo_show_glyphs(cr, run.glyphs, run.count);
 
         // Underlines: the whole line for an underlined font, else the
         // characters that an "&" marked.
