@@ -71,14 +71,6 @@ CStringView FileNameOf(CStringView path) {
     return last == CStringView::npos ? path : path.substr(last + 1);
 }
 
-// Creates the folder and every folder above it, ignoring failures (most of
-// them exist already).
-void CreateFolderPath(const CString& path) {
-    for (size_t slash = path.find(u'/', 1); slash != CString::npos; slash = path.find(u'/', slash + 1))
-        platform::CreateFolder(path.substr(0, slash));
-    platform::CreateFolder(path);
-}
-
 }  // namespace
 
 // ---- The link table --------------------------------------------------------
@@ -168,7 +160,7 @@ CString CTesselExtension::GetPublishSubFolder(CStringView path) {
 CString CTesselExtension::PrepareImagesFolder(const CString& destination, CStringView path) {
     CString sub = GetPublishSubFolder(path);
     platform::ReplaceAll(sub, u"\\", u"/");
-    CreateFolderPath(destination + sub);
+    platform::CreateFolderPath(destination + sub);
     if (!sub.empty()) sub += u'/';
     return sub;
 }

@@ -64,6 +64,13 @@ bool WriteFileAtomically(const CString& path, std::string_view bytes) {
 
 bool CreateFolder(const CString& path) { return ::mkdir(ToUtf8(path).c_str(), 0755) == 0; }
 
+bool CreateFolderPath(const CString& path) {
+    for (size_t slash = path.find(u'/', 1); slash != CString::npos; slash = path.find(u'/', slash + 1))
+        CreateFolder(path.substr(0, slash));
+    CreateFolder(path);
+    return IsDirectory(path);
+}
+
 bool CopyFileReplacing(const CString& from, const CString& to) {
     if (!IsRegularFile(from)) return false;
     const auto bytes = ReadFileBytes(from);

@@ -22,6 +22,11 @@ bool WriteFileAtomically(const CString& path, std::string_view bytes);
 // Creates one folder. False when it could not be made (it may exist already).
 bool CreateFolder(const CString& path);
 
+// Creates the folder and every folder above it ('/' separates them);
+// failures, such as a folder that exists already, are ignored. True when
+// the folder exists afterwards.
+bool CreateFolderPath(const CString& path);
+
 // Copies `from` to `to`, replacing a file already there (written whole or
 // not at all). False on failure.
 bool CopyFileReplacing(const CString& from, const CString& to);

@@ -44,10 +44,7 @@ std::string CrLf(std::string_view text) {
 
 // Creates the folder and the folders above it; existing ones are fine.
 void MakeFolders(const std::string& folder) {
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
-        platform::CreateFolder(ToText(folder.substr(0, slash)));
-    platform::CreateFolder(ToText(folder));
-    if (!platform::IsDirectory(ToText(folder))) throw Failure(folder + ": cannot create the folder");
+    if (!platform::CreateFolderPath(ToText(folder))) throw Failure(folder + ": cannot create the folder");
 }
 
 void CopyInto(const std::string& from, const std::string& to) {
