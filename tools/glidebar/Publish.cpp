@@ -51,6 +51,14 @@ void CopyInto(const std::string& from, const std::string& to) {
     if (!platform::CopyFileReplacing(ToText(from), ToText(to))) throw Failure(from + ": cannot be copied to " + to);
 }
 
+// Copies a font file into the page's fonts/ folder and lists it.
+void PublishFont(const std::string& source, const std::string& folder, const std::string& name,
+                 std::vector<std::string>& written) {
+    MakeFolders(folder + "fonts");
+    CopyInto(source, folder + "fonts/" + name);
+    written.push_back(folder + "fonts/" + name);
+}
+
 // A file name as a relative URL: everything but unreserved characters
 // percent-encoded, so no name can end the CSS string or the style element.
 std::string UrlPathSegment(std::string_view name) {
@@ -283,9 +291,7 @@ std::vector<std::string> PublishPage(CTesselExtension& element, const PageOption
     for (const CString& resource : resources) {
         const std::string name = Utf8(resource);
         if (name != kFontAwesomeResource) continue;
-        MakeFolders(folder + "fonts");
-        CopyInto(fontAwesome + name, folder + "fonts/" + name);
-        written.push_back(folder + "fonts/" + name);
+        PublishFont(fontAwesome + name, folder, name, written);
         std::set<std::string> iconNames;
         for (const CMenuItem& item : element.items)
             if (!item.icon.empty()) iconNames.insert(Utf8(item.icon));
@@ -300,9 +306,7 @@ std::vector<std::string> PublishPage(CTesselExtension& element, const PageOption
     if (!libraryFile.empty()) {
         const std::string source = Utf8(libraryFile);
         const std::string name = source.substr(source.rfind('/') + 1);
-        MakeFolders(folder + "fonts");
-        CopyInto(source, folder + "fonts/" + name);
-        written.push_back(folder + "fonts/" + name);
+        PublishFont(source, folder, name, written);
         fontRules += "@font-face\r\n{\r\n   font-family: \"" + CssString(Utf8(library)) + "\";\r\n   src: url(\"fonts/" +
                      UrlPathSegment(name) + "\") format(\"truetype\");\r\n}\r\n";
     }
