@@ -10,6 +10,43 @@
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# The icon-font releases are the ones package.json pins for npm; the table
+# generator reads the same list. "font-awesome" is the current Font Awesome
+# release and each "font-awesome-X.Y.Z" alias an older one. A node_modules
+# that holds other releases fails here rather than in a generated table.
+set(_package_json "${CMAKE_SOURCE_DIR}/package.json")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_package_json}")
+file(READ "${_package_json}" _package)
+string(JSON _count LENGTH "${_package}" dependencies)
+math(EXPR _last "${_count} - 1")
+set(GLIDEBAR_FONT_AWESOME_RELEASES)
+foreach(_index RANGE ${_last})
+  string(JSON _name MEMBER "${_package}" dependencies ${_index})
+  string(JSON _pin GET "${_package}" dependencies "${_name}")
+  if(_name MATCHES "^font-awesome-(.+)$")
+    list(APPEND GLIDEBAR_FONT_AWESOME_RELEASES "${CMAKE_MATCH_1}")
+    set(_wanted "${CMAKE_MATCH_1}")
+    if(NOT _pin STREQUAL "npm:font-awesome@${_wanted}")
+      message(FATAL_ERROR "package.json: ${_name} must alias npm:font-awesome@${_wanted}, not ${_pin}")
+    endif()
+  elseif(_name MATCHES "^(font-awesome|material-design-icons-iconfont|open-iconic)$")
+    set(_wanted "${_pin}")
+  else()
+    continue()
+  endif()
+  set(_installed_json "${GLIDEBAR_NODE_MODULES}/${_name}/package.json")
+  set(_installed "none")
+  if(EXISTS "${_installed_json}")
+    file(READ "${_installed_json}" _installed)
+    string(JSON _installed GET "${_installed}" version)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_installed_json}")
+  endif()
+  if(NOT _installed STREQUAL _wanted)
+    message(FATAL_ERROR "node_modules/${_name} holds release ${_installed}; package.json pins "
+      "${_wanted}. Run tools/setup.sh.")
+  endif()
+endforeach()
+
 set(_icon_generator "${CMAKE_SOURCE_DIR}/tools/gen_icon_tables.py")
 set(_material_fonts "${GLIDEBAR_NODE_MODULES}/material-design-icons-iconfont/dist/fonts")
 set(_awesome_fonts "${GLIDEBAR_NODE_MODULES}/font-awesome/fonts")
@@ -52,12 +89,12 @@ add_custom_target(glidebar-fonts DEPENDS ${_layout_outputs})
 # The built-in tables, generated into the build tree.
 set(_tables "${CMAKE_BINARY_DIR}/generated/iconfonts/IconTableData.cpp")
 set(_table_sources "${_material_fonts}/codepoints" "${GLIDEBAR_NODE_MODULES}/font-awesome/css/font-awesome.css")
-foreach(_release 4.0.3 4.1.0 4.2.0 4.3.0 4.4.0 4.5.0 4.6.1)
+foreach(_release IN LISTS GLIDEBAR_FONT_AWESOME_RELEASES)
   list(APPEND _table_sources "${GLIDEBAR_NODE_MODULES}/font-awesome-${_release}/css/font-awesome.css")
 endforeach()
 add_custom_command(OUTPUT "${_tables}"
-  COMMAND Python3::Interpreter "${_icon_generator}" tables "${GLIDEBAR_NODE_MODULES}" "${_tables}"
-  DEPENDS "${_icon_generator}" ${_table_sources}
+  COMMAND Python3::Interpreter "${_icon_generator}" tables "${_package_json}" "${GLIDEBAR_NODE_MODULES}" "${_tables}"
+  DEPENDS "${_icon_generator}" "${_package_json}" ${_table_sources}
   COMMENT "Generating the built-in icon tables"
   VERBATIM)
 target_sources(glidebar-core PRIVATE "${_tables}")

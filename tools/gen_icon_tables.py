@@ -1,24 +1,21 @@
 #!/usr/bin/env python3
 """Generates the icon-font data the build needs from the installed npm fonts.
 
-  gen_icon_tables.py tables NODE_MODULES OUTPUT.cpp
-      The built-in Font Awesome and Material Icons name tables as C++ source.
+  gen_icon_tables.py tables PACKAGE_JSON NODE_MODULES OUTPUT.cpp
+      The built-in Font Awesome and Material Icons name tables as C++ source,
+      from the Font Awesome releases that PACKAGE_JSON pins.
   gen_icon_tables.py map STYLESHEET OUTPUT.json
       An icon-font map file ({"icons":{"e000":{"name":"..."}}}) from a style
       sheet whose rules read `[data-glyph=NAME]:before { content:'\\e000'; }`.
 
 Output files are written whole: to a temporary file that then replaces them.
 """
+import json
 import os
 import re
 import sys
 import tempfile
 
-# The Font Awesome 4 releases on npm, oldest first. Each code point is named
-# after the earliest release that has it, so renamed icons keep the name
-# their first release gave them ("gear" rather than its later alias "cog").
-FONT_AWESOME_RELEASES = ["4.0.3", "4.1.0", "4.2.0", "4.3.0", "4.4.0", "4.5.0", "4.6.1", "4.6.3"]
-FONT_AWESOME_CURRENT = "4.6.3"
 # Code points that keep one name, plus the second names some glyphs carry.
 # 4.4 moved "genderless" to a glyph of its own at U+F22D; the table keeps it
 # on U+F1DB, where the 4.3 font put it, beside "circle-thin".
@@ -64,8 +61,29 @@ def write_whole(path, text):
         raise
 
 
-def font_awesome_sheet(node_modules, release):
-    package = "font-awesome" if release == FONT_AWESOME_CURRENT else f"font-awesome-{release}"
+def font_awesome_releases(package_json):
+    """The pinned releases, oldest first, and the current one: "font-awesome"
+    is the current release, each "font-awesome-X.Y.Z" alias an older one."""
+    try:
+        dependencies = json.loads(read_text(package_json))["dependencies"]
+    except (ValueError, KeyError):
+        fail(f"{package_json}: no dependencies object")
+    current = dependencies.get("font-awesome", "none")
+    older = [name.removeprefix("font-awesome-") for name in dependencies if name.startswith("font-awesome-")]
+    for release in older:
+        if dependencies[f"font-awesome-{release}"] != f"npm:font-awesome@{release}":
+            fail(f"{package_json}: font-awesome-{release} must alias npm:font-awesome@{release}")
+    releases = [*older, current]
+    if not all(re.fullmatch(r"\d+\.\d+\.\d+", release) for release in releases):
+        fail(f"{package_json}: Font Awesome releases must be exact versions: {releases}")
+    releases.sort(key=lambda release: tuple(map(int, release.split("."))))
+    if releases[-1] != current:
+        fail(f"{package_json}: font-awesome {current} is older than an aliased release")
+    return releases, current
+
+
+def font_awesome_sheet(node_modules, release, current):
+    package = "font-awesome" if release == current else f"font-awesome-{release}"
     text = read_text(os.path.join(node_modules, package, "css", "font-awesome.css"))
     names = []  # (name, code point) in the order the sheet lists them
     for rule in FA_RULE.finditer(text):
@@ -76,8 +94,12 @@ def font_awesome_sheet(node_modules, release):
     return names
 
 
-def font_awesome_rows(node_modules):
-    sheets = [font_awesome_sheet(node_modules, release) for release in FONT_AWESOME_RELEASES]
+# Each code point is named after the earliest release that has it, so renamed
+# icons keep the name their first release gave them ("gear" rather than its
+# later alias "cog").
+def font_awesome_rows(package_json, node_modules):
+    releases, current = font_awesome_releases(package_json)
+    sheets = [font_awesome_sheet(node_modules, release, current) for release in releases]
     first_name = dict(FONT_AWESOME_NAMES)
     for sheet in sheets:
         for name, code in sheet:
@@ -119,8 +141,8 @@ def cpp_table(symbol, rows):
     return "\n".join(lines)
 
 
-def generate_tables(node_modules, output):
-    awesome = font_awesome_rows(node_modules)
+def generate_tables(package_json, node_modules, output):
+    awesome = font_awesome_rows(package_json, node_modules)
     check(awesome, "Font Awesome", 636, 633, ("500px", 0xF26E), ("youtube-square", 0xF166),
           FONT_AWESOME_TELLING)
     material = material_icons_rows(node_modules)
@@ -160,12 +182,13 @@ def generate_map(stylesheet, output):
 
 
 def main(argv):
-    if len(argv) == 4 and argv[1] == "tables":
-        generate_tables(argv[2], argv[3])
+    if len(argv) == 5 and argv[1] == "tables":
+        generate_tables(argv[2], argv[3], argv[4])
     elif len(argv) == 4 and argv[1] == "map":
         generate_map(argv[2], argv[3])
     else:
-        fail("usage: gen_icon_tables.py tables NODE_MODULES OUTPUT.cpp | map STYLESHEET OUTPUT.json")
+        fail("usage: gen_icon_tables.py tables PACKAGE_JSON NODE_MODULES OUTPUT.cpp"
+             " | map STYLESHEET OUTPUT.json")
 
 
 if __name__ == "__main__":
