@@ -1,11 +1,32 @@
-# Benchmarks beside their peers; run with `make bench`.
-find_package(benchmark REQUIRED)
-find_package(pugixml REQUIRED)
-file(GLOB GLIDEBAR_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
-if(GLIDEBAR_BENCH_SOURCES)
+# Benchmarks beside their peers; run with `make bench`. Google Benchmark and
+# the peers (pugixml, jsmn and node with opentype.js; nlohmann::json comes
+# with the command-line host) are optional: without all of them the bench is
+# not built and its test reports what is missing.
+find_package(benchmark QUIET)
+find_package(pugixml QUIET)
+find_path(GLIDEBAR_JSMN_INCLUDE_DIR jsmn.h)
+set(_missing)
+if(NOT benchmark_FOUND)
+  list(APPEND _missing "Google Benchmark")
+endif()
+if(NOT pugixml_FOUND)
+  list(APPEND _missing pugixml)
+endif()
+if(NOT GLIDEBAR_JSMN_INCLUDE_DIR)
+  list(APPEND _missing jsmn)
+endif()
+if(NOT GLIDEBAR_NODE)
+  list(APPEND _missing node)
+endif()
+if(_missing)
+  list(JOIN _missing ", " _missing)
+  glidebar_skipped_test(bench.EveryBenchmarkRunsOnce "no benchmarks without ${_missing}")
+else()
+  file(GLOB GLIDEBAR_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
   add_executable(glidebar-bench ${GLIDEBAR_BENCH_SOURCES})
-  # The peers: pugixml, nlohmann::json and jsmn (header only) for the
-  # readers, Cairo for the drawing layer.
+  # The peers: pugixml, nlohmann::json and jsmn (header only) for the readers,
+  # opentype.js through node for inline SVG, Cairo for the drawing layer.
+  target_include_directories(glidebar-bench PRIVATE "${GLIDEBAR_JSMN_INCLUDE_DIR}")
   target_link_libraries(glidebar-bench PRIVATE
     glidebar-core benchmark::benchmark_main pugixml::pugixml nlohmann_json::nlohmann_json
     PkgConfig::CAIRO PkgConfig::FREETYPE)
@@ -14,4 +35,9 @@ if(GLIDEBAR_BENCH_SOURCES)
     GLIDEBAR_FONT_LIBRARY_DIR="${GLIDEBAR_FONT_LIBRARY_DIR}"
     GLIDEBAR_FONTAWESOME_DIR="${GLIDEBAR_FONTAWESOME_DIR}"
     GLIDEBAR_NODE_MODULES="${GLIDEBAR_NODE_MODULES}")
+
+  # One short round of every benchmark, so that one that throws or whose peer
+  # no longer runs fails the suite; the times it prints are not checked.
+  add_test(NAME bench.EveryBenchmarkRunsOnce COMMAND glidebar-bench --benchmark_min_time=0)
 endif()
+set_tests_properties(bench.EveryBenchmarkRunsOnce PROPERTIES LABELS bench)

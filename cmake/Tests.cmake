@@ -1,6 +1,14 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# A test that needs an optional tool the configure did not find: ctest lists
+# it as skipped with the reason instead of leaving it out or passing it.
+function(glidebar_skipped_test name reason)
+  add_test(NAME ${name} COMMAND "${CMAKE_COMMAND}" -E echo "Skipped: ${reason}")
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^Skipped: ")
+  message(STATUS "${name} is skipped: ${reason}")
+endfunction()
+
 # Unit tests of the element's code, linked with its objects directly.
 file(GLOB_RECURSE GLIDEBAR_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
 list(FILTER GLIDEBAR_TEST_SOURCES EXCLUDE REGEX "/tests/(module|install|browser)/")
@@ -40,8 +48,12 @@ set_tests_properties(install.HostBuildsAgainstInstalledHeaders PROPERTIES LABELS
 
 # Published pages measured in Chromium through playwright-core; screenshots
 # of every page are left in browser/ of the build tree.
-find_program(GLIDEBAR_NODE node REQUIRED)
-add_test(NAME browser.PublishedPage
-         COMMAND "${GLIDEBAR_NODE}" "${CMAKE_SOURCE_DIR}/tests/browser/published-page.mjs"
-                 "$<TARGET_FILE:glidebar>" "${CMAKE_BINARY_DIR}/browser")
+find_program(GLIDEBAR_NODE node)
+if(GLIDEBAR_NODE)
+  add_test(NAME browser.PublishedPage
+           COMMAND "${GLIDEBAR_NODE}" "${CMAKE_SOURCE_DIR}/tests/browser/published-page.mjs"
+                   "$<TARGET_FILE:glidebar>" "${CMAKE_BINARY_DIR}/browser")
+else()
+  glidebar_skipped_test(browser.PublishedPage "node not found, so no browser measures the published page")
+endif()
 set_tests_properties(browser.PublishedPage PROPERTIES LABELS browser TIMEOUT 300)
