@@ -41,10 +41,11 @@ if(GLIDEBAR_SANITIZE)
 endif()
 gtest_discover_tests(glidebar-module-tests DISCOVERY_TIMEOUT 120)
 
-# Installing, then building a host against the installed headers alone.
-add_test(NAME install.HostBuildsAgainstInstalledHeaders
-         COMMAND "${CMAKE_SOURCE_DIR}/tests/install/run.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_CXX_COMPILER}")
-set_tests_properties(install.HostBuildsAgainstInstalledHeaders PROPERTIES LABELS install)
+# Installing, then building a host outside the tree with find_package.
+add_test(NAME install.HostFindsPackageAndDrivesModule
+         COMMAND "${CMAKE_SOURCE_DIR}/tests/install/run.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_COMMAND}"
+                 "${CMAKE_GENERATOR}" "${CMAKE_CXX_COMPILER}")
+set_tests_properties(install.HostFindsPackageAndDrivesModule PROPERTIES LABELS install)
 
 # Published pages measured in Chromium through playwright-core; screenshots
 # of every page are left in browser/ of the build tree.
