@@ -63,8 +63,8 @@ char32_t GlyphCodePoint(CStringView glyph) {
 }
 
 CString FontFolder(CStringView library, CStringView fontName) {
-    if (library.empty() || fontName.empty() || fontName == u"." ||
-        fontName.find_first_of(CStringView(u"/\\\0", 3)) != CStringView::npos || fontName.find(u"..") != CStringView::npos)
+    if (library.empty() || fontName.empty() || fontName == u"." || fontName == u".." ||
+        fontName.find_first_of(CStringView(u"/\\\0", 3)) != CStringView::npos)
         return {};
     return CString(library) + CString(fontName) + u"/";
 }

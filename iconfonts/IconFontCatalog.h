@@ -23,8 +23,8 @@ CString GlyphFromCode(CStringView codeText);
 char32_t GlyphCodePoint(CStringView glyph);
 
 // library + fontName + "/", the font's subfolder; empty when the library is
-// not set or the name is no plain folder name (empty, ".", or holding a path
-// separator, ".." or a zero character), so a name taken from a project file
+// not set or the name is no plain folder name (empty, ".", "..", or holding a
+// path separator or a zero character), so a name taken from a project file
 // never reaches outside the library nor takes the library itself for a font.
 CString FontFolder(CStringView library, CStringView fontName);
 

@@ -199,11 +199,22 @@ TEST(IconFontMapFile, FontNamesStayInsideTheLibrary) {
     root.Put("lib", "top.json", R"({"icons":{"e903":{"name":"Library root"}}})");
     root.Put("lib", "top.ttf", "not a font");
 
+    // Dots inside a name are part of a plain folder name.
+    for (const std::string dotted : {"A..B", "Inside..", "..Leading"}) {
+        root.Put("lib/" + dotted, "m.json", R"({"icons":{"e904":{"name":"Dotted"}}})");
+        root.Put("lib/" + dotted, "font.ttf", testing_cli::ReadFile(kIconicTtf));
+    }
+
     CTesselExtension element;
     UseFolders(element, root.folder() + "lib/", kFontAwesome);
     EXPECT_EQ(MapOf(element, u"Inside"), (CStringArray{u"Inside|e901"}));
+    for (const CStringView font : {u"A..B", u"Inside..", u"..Leading"}) {
+        EXPECT_EQ(MapOf(element, font), (CStringArray{u"Dotted|e904"})) << platform::ToUtf8(font);
+        EXPECT_EQ(element.GetIconFontFileName(font), Text(root.folder() + "lib/" + platform::ToUtf8(font) + "/font.ttf"));
+        EXPECT_EQ(element.GetFamilyName(font), u"Icons") << platform::ToUtf8(font);
+    }
     for (const CStringView font : std::initializer_list<CStringView>{u"../Outside", u"..", u"Inside/Deeper", u"Inside\\..\\..\\Outside",
-                                   u"Inside/../../Outside", u"", u".", u"Inside..", CStringView(u"Inside\0x", 8)}) {
+                                   u"Inside/../../Outside", u"", u".", CStringView(u"Inside\0x", 8)}) {
         EXPECT_EQ(MapOf(element, font).size(), 94u) << platform::ToUtf8(font);
         EXPECT_EQ(element.GetIconFontFileName(font), u"") << platform::ToUtf8(font);
     }
