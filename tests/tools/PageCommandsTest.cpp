@@ -112,6 +112,25 @@ TEST(PageCommands, PublishesTheDefaultElementWithFontAwesome) {
     EXPECT_FALSE(Contains(page, ".woff"));
 }
 
+// Every used icon of the element's table gets its glyph, also one that the
+// package's style sheet knows by another name only. A rule that lists two
+// used names is copied once; a name neither knows gets no rule.
+TEST(PageCommands, PublishesEveryFontAwesomeIconOfTheTable) {
+    const TempFolder folder;
+    const std::string file = ElementFile(folder, "fa", R"({"items":[{"text":"A","icon":"pied-piper-square"},
+        {"text":"B","icon":"facebook"},{"text":"C","icon":"facebook-f"},{"text":"D","icon":"no-such-icon"}]})");
+    const std::string out = folder / "out";
+    const auto result = RunCli({"publish", file, "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string page = ReadFile(out + "/index.html");
+    EXPECT_TRUE(Contains(page, "<i class=\"fa fa-pied-piper-square\">"));
+    EXPECT_TRUE(Contains(page, ".fa-pied-piper-square:before {\r\n  content: \"\\f1a7\";\r\n}\r\n"));
+    const size_t facebook = page.find(".fa-facebook:before");
+    ASSERT_NE(facebook, std::string::npos);
+    EXPECT_EQ(page.find(".fa-facebook:before", facebook + 1), std::string::npos);
+    EXPECT_FALSE(Contains(page, ".fa-no-such-icon:before"));
+}
+
 TEST(PageCommands, PublishesBreakpointsLibraryFontsAndLinkedFiles) {
     const TempFolder folder;
     WriteFile(folder / "report.pdf", "%PDF");

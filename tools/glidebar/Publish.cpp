@@ -154,10 +154,16 @@ std::string PointAtCopiedFont(std::string_view rule) {
 }
 
 // The rules of the package's style sheet that the element's markup needs:
-// the font, the "fa" class and the "fa-NAME" class of every icon used.
-std::string FontAwesomeRules(std::string_view sheet, const std::set<std::string>& iconNames) {
+// the font, the "fa" class and the "fa-NAME" class of every icon used; and
+// for a used name of the element's table (its map entries) that the sheet
+// lacks, a rule with the table's code. The table keeps the name an icon's
+// first release gave it, which a later sheet may have dropped
+// ("pied-piper-square", now "pied-piper-pp").
+std::string FontAwesomeRules(std::string_view sheet, const std::set<std::string>& iconNames,
+                             const CStringArray& table) {
     const StyleSheet parsed = SplitStyleSheet(sheet);
     std::string out = parsed.banner.empty() ? std::string() : parsed.banner + "\n";
+    std::set<std::string> styled;
     for (const std::string_view rule : parsed.rules) {
         const std::string_view selectors = TrimView(rule.substr(0, rule.find('{')));
         if (selectors == "@font-face") {
@@ -165,18 +171,29 @@ std::string FontAwesomeRules(std::string_view sheet, const std::set<std::string>
             continue;
         }
         bool used = selectors == ".fa";
-        for (size_t start = 0; !used && start <= selectors.size();) {
+        for (size_t start = 0; start <= selectors.size();) {
             size_t end = selectors.find(',', start);
             if (end == std::string_view::npos) end = selectors.size();
             const std::string_view selector = TrimView(selectors.substr(start, end - start));
             constexpr std::string_view kPrefix = ".fa-", kSuffix = ":before";
-            used = selector.size() > kPrefix.size() + kSuffix.size() && selector.starts_with(kPrefix) &&
-                   selector.ends_with(kSuffix) &&
-                   iconNames.count(std::string(selector.substr(
-                       kPrefix.size(), selector.size() - kPrefix.size() - kSuffix.size()))) != 0;
+            if (selector.size() > kPrefix.size() + kSuffix.size() && selector.starts_with(kPrefix) &&
+                selector.ends_with(kSuffix)) {
+                const std::string name(selector.substr(kPrefix.size(), selector.size() - kPrefix.size() - kSuffix.size()));
+                if (iconNames.count(name) != 0) {
+                    used = true;
+                    styled.insert(name);
+                }
+            }
             start = end + 1;
         }
         if (used) out += std::string(rule) + "\n";
+    }
+    for (const CString& entry : table) {
+        const std::string row = Utf8(entry);
+        const size_t bar = row.find('|');
+        const std::string name = row.substr(0, bar);
+        if (iconNames.count(name) != 0 && styled.count(name) == 0)
+            out += ".fa-" + name + ":before {\n  content: \"\\" + row.substr(bar + 1) + "\";\n}\n";
     }
     return CrLf(out);
 }
@@ -295,7 +312,9 @@ std::vector<std::string> PublishPage(CTesselExtension& element, const PageOption
         std::set<std::string> iconNames;
         for (const CMenuItem& item : element.items)
             if (!item.icon.empty()) iconNames.insert(Utf8(item.icon));
-        fontRules += FontAwesomeRules(ReadFontAwesomeStyleSheet(fontAwesome), iconNames);
+        CStringArray table;
+        element.GetIconFontMap(u"Font Awesome", table);
+        fontRules += FontAwesomeRules(ReadFontAwesomeStyleSheet(fontAwesome), iconNames, table);
         fontAwesomeCopied = true;
     }
     const CString library = element.GetFontLibrary();
