@@ -75,7 +75,7 @@ CString DrawnIconGlyph(CTesselExtension& element, CStringView fontName, CStringV
     return element.GetIconFontGlyph(fontName, iconName);
 }
 
-void CTesselExtension::GetIconFontMap(CStringView fontName, CStringArray& entries) {
+IconCodeForm AppendIconFontMap(CStringView library, CStringView fontName, CStringArray& entries) {
     const size_t before = entries.size();
     if (fontName == u"Font Awesome") {
         AppendTable(FontAwesomeTable(), entries);
@@ -84,10 +84,15 @@ void CTesselExtension::GetIconFontMap(CStringView fontName, CStringArray& entrie
     } else if (platform::EqualsNoCase(fontName, u"glyphicons halflings")) {
         for (const char16_t code : GlyphiconsHalflingsCodes()) entries.push_back(HexCode(code) + u"|" + HexCode(code));
     } else {
-        AppendMapFile(FontFolder(iconFontLibraryFolder, fontName), entries);
+        AppendMapFile(FontFolder(library, fontName), entries);
     }
-    if (entries.size() != before) return;
+    if (entries.size() != before) return IconCodeForm::Hexadecimal;
     for (const char16_t c : FallbackIconCharacters) entries.push_back({c, u'|', c});
+    return IconCodeForm::Character;
+}
+
+void CTesselExtension::GetIconFontMap(CStringView fontName, CStringArray& entries) {
+    AppendIconFontMap(iconFontLibraryFolder, fontName, entries);
 }
 
 CString CTesselExtension::GetIconFontGlyph(CStringView fontName, CStringView iconName) {

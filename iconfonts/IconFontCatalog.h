@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/Collections.h"
 #include "platform/String.h"
 
 class CTesselExtension;
@@ -27,6 +28,16 @@ char32_t GlyphCodePoint(CStringView glyph);
 // path separator or a zero character), so a name taken from a project file
 // never reaches outside the library nor takes the library itself for a font.
 CString FontFolder(CStringView library, CStringView fontName);
+
+// How the code texts of a font's map entries are written.
+enum class IconCodeForm {
+    Hexadecimal,  // the built-in tables, the Glyphicons list, map files
+    Character,    // the fallback entries: the glyph itself
+};
+
+// The map of CTesselExtension::GetIconFontMap for the library folder given,
+// appended to `entries`, and the form of its code texts.
+IconCodeForm AppendIconFontMap(CStringView library, CStringView fontName, CStringArray& entries);
 
 // The glyph that the preview and the icon list draw for an icon of the font:
 // Font Awesome's and Material Icons' come straight from the built-in tables

@@ -2,6 +2,7 @@
 #include <unordered_map>
 
 #include "core/TesselExtension.h"
+#include "iconfonts/IconFontCatalog.h"
 #include "output/Format.h"
 #include "output/Shadow.h"
 
@@ -11,13 +12,30 @@ CString DropShadow(const CTesselExtension& element, COLORREF colour) {
     return u"   filter: drop-shadow(" + ShadowValue(element, colour) + u");\r\n";
 }
 
+// What follows the backslash of a CSS escape for the character: its code in
+// hexadecimal, ended by a space so that a hexadecimal digit after it is not
+// read as part of the code.
+CString EscapeCode(CStringView character) { return HexCode(GlyphCodePoint(character)) + u" "; }
+
 // The code text for every icon name of the map: the codes of all entries of
 // that name, in map order. Built once, so that many names against a large
-// map stay linear.
-std::unordered_map<CString, CString> CodesByName(const CStringArray& map) {
+// map stay linear. A fallback glyph, given as itself, would read as a
+// hexadecimal code after the content's backslash ("b" as U+000B), so it
+// goes in as the escape of its code.
+std::unordered_map<CString, CString> CodesByName(const CStringArray& map, IconCodeForm form) {
     std::unordered_map<CString, CString> codes;
-    for (const CString& entry : map) codes[ExtractField(entry, 0, u'|')] += ExtractField(entry, 1, u'|');
+    for (const CString& entry : map) {
+        const CString code = ExtractField(entry, 1, u'|');
+        codes[ExtractField(entry, 0, u'|')] += form == IconCodeForm::Character ? EscapeCode(code) : code;
+    }
     return codes;
+}
+
+// The class name as a selector: an identifier cannot start with a digit, and
+// a browser drops the whole rule of such a selector, so the digit is escaped.
+CString ClassSelector(const CString& className) {
+    if (className.empty() || className[0] < u'0' || className[0] > u'9') return className;
+    return u"\\" + EscapeCode(CStringView(className).substr(0, 1)) + className.substr(1);
 }
 
 }  // namespace
@@ -56,11 +74,11 @@ CString CTesselExtension::GetIconCSS(CStringArray& iconNames, int iconSize, int)
            u"   line-height: 1;\r\n"
            u"}\r\n";
     CStringArray map;
-    GetIconFontMap(iconFontName, map);
-    const auto codes = CodesByName(map);
+    const IconCodeForm form = AppendIconFontMap(iconFontLibraryFolder, iconFontName, map);
+    const auto codes = CodesByName(map, form);
     for (const CString& name : iconNames) {
         const auto found = codes.find(name);
-        css += u"#$ID$ ." + IconClassName(name) + u":before\r\n{\r\n   content: \"\\" +
+        css += u"#$ID$ ." + ClassSelector(IconClassName(name)) + u":before\r\n{\r\n   content: \"\\" +
                (found != codes.end() ? found->second : CString()) + u"\";\r\n}\r\n";
     }
     return css;

@@ -93,16 +93,60 @@ TEST(IconCss, MaterialIconsFromTheStyleSheet) {
     EXPECT_EQ(css.substr(css.size() - rules.size()), rules);
 }
 
-// A library font with its own map file, naming one icon twice.
+// The per-name rules at the end of the font icons' style sheet.
+CString NameRules(CTesselExtension& element, CStringArray names) {
+    const CString css = element.GetIconCSS(names, 16, 0);
+    const size_t first = css.find(u"#$ID$ .");
+    return first == CString::npos ? CString() : css.substr(first);
+}
+
+// A font without a map file gives each glyph as itself, which the content
+// string takes by its code: "\b" alone would be U+000B. A selector cannot
+// start with a digit, so the digit is escaped there, and only there.
+TEST(IconCss, FallbackGlyphsAndLeadingDigitsAsEscapes) {
+    CTesselExtension element;
+    element.iconFontName = u"No Such Font";
+    EXPECT_EQ(NameRules(element, {u"b", u"f", u"A", u"0", u"~"}), Lines(uR"(#$ID$ .b:before
+{
+   content: "\0062 ";
+}
+#$ID$ .f:before
+{
+   content: "\0066 ";
+}
+#$ID$ .A:before
+{
+   content: "\0041 ";
+}
+#$ID$ .\0030 :before
+{
+   content: "\0030 ";
+}
+#$ID$ .~:before
+{
+   content: "\007e ";
+}
+)"));
+
+    element.iconFontName = u"Material Icons";
+    EXPECT_EQ(NameRules(element, {u"3d rotation", u"9dp"}),
+              Lines(u"#$ID$ .\\0033 d-rotation:before\n{\n   content: \"\\e84d\";\n}\n"
+                    u"#$ID$ .\\0039 dp:before\n{\n   content: \"\\\";\n}\n"));
+    element.items = {Item(u"a", u"3d rotation")};
+    EXPECT_NE(element.GetHtml(nullptr).find(u"<i class=\"3d-rotation\">"), CString::npos);
+}
+
+// A library font with its own map file, naming one icon twice. Its codes are
+// hexadecimal, one digit long or more.
 TEST(IconCss, LibraryFontCodesInMapOrder) {
     const testing_cli::TempFolder library;
     std::filesystem::create_directory(library / "Tiny Icons");
     testing_cli::WriteFile(library / "Tiny Icons/tiny.json",
-                           R"({"icons":{"e5d8":{"name":"arrow up"},"e900":{"name":"Home"},"e5d9":{"name":"arrow up"}}})");
+                           R"({"icons":{"e5d8":{"name":"arrow up"},"e900":{"name":"Home"},"e5d9":{"name":"arrow up"},"7":{"name":"bell"}}})");
     CTesselExtension element;
     element.SetFontLibraryFolder(platform::FromUtf8(library.path() + "/").c_str(), u"");
     element.iconFontName = u"Tiny Icons";
-    CStringArray names{u"arrow up", u"home", u"Home"};
+    CStringArray names{u"arrow up", u"home", u"Home", u"bell"};
     EXPECT_EQ(element.GetIconCSS(names, 16, 0), Lines(uR"(#$ID$ li i
 {
    text-align: center;
@@ -132,6 +176,10 @@ TEST(IconCss, LibraryFontCodesInMapOrder) {
 #$ID$ .Home:before
 {
    content: "\e900";
+}
+#$ID$ .bell:before
+{
+   content: "\7";
 }
 )"));
 }
