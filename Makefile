@@ -28,7 +28,10 @@ test-asan: setup
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
+# The configure leaves the benchmarks out, and says why, when Google Benchmark
+# or a peer is missing.
 bench: build
+	@test -x build/glidebar-bench || { echo "make bench: build/glidebar-bench was not built (see cmake --preset default)"; exit 1; }
 	build/glidebar-bench --benchmark_counters_tabular=true
 
 clean:
