@@ -1,5 +1,6 @@
 #include "core/MenuItem.h"
 
+#include "core/Fields.h"
 #include "core/MenuTree.h"
 
 namespace {
@@ -34,14 +35,7 @@ CMenuItem& CMenuItem::operator=(CMenuItem&& other) noexcept {
 }
 CMenuItem::~CMenuItem() { menutree::DestroyChildren(children); }
 
-void CMenuItem::CopyFields(const CMenuItem& other) {
-    text = other.text;
-    url = other.url;
-    target = other.target;
-    icon = other.icon;
-    textCopy = other.textCopy;
-    color = other.color;
-}
+void CMenuItem::CopyFields(const CMenuItem& other) { ForEachItemField(CopyValue, *this, other); }
 
 CMenuBarItem::CMenuBarItem(const CMenuBarItem& other) : CObject() {
     menutree::DeepCopy(other, *this);
@@ -54,10 +48,4 @@ CMenuBarItem& CMenuBarItem::operator=(CMenuBarItem&& other) noexcept {
 }
 CMenuBarItem::~CMenuBarItem() { menutree::DestroyChildren(children); }
 
-void CMenuBarItem::CopyFields(const CMenuBarItem& other) {
-    text = other.text;
-    url = other.url;
-    target = other.target;
-    icon = other.icon;
-    textCopy = other.textCopy;
-}
+void CMenuBarItem::CopyFields(const CMenuBarItem& other) { ForEachItemText(CopyValue, *this, other); }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/ClipboardPayload.h"
+#include "core/Fields.h"
 #include "core/MenuTree.h"
 #include "core/TesselExtension.h"
 #include "platform/Archive.h"
@@ -14,19 +15,46 @@ namespace {
 
 constexpr int32_t kStreamVersion = 100;
 
+// Lists of records hold fields, and the element's fields hold a list.
+template <class T>
+void StoreRecords(CArchive& ar, const std::vector<T>& list);
+template <class T>
+void LoadRecords(CArchive& ar, std::vector<T>& list);
+
+// One field of a record in the stream: numbers, colours and texts in their
+// archive forms.
+struct StoreField {
+    CArchive& ar;
+    void operator()(auto, const auto& value) const { ar << value; }
+    void operator()(MenuField, const std::vector<CMenuItem>& items) const { StoreRecords(ar, items); }
+    void operator()(BreakpointsField, const CMapStringToString& map) const {
+        ar.WriteCount(map.size());
+        for (const auto& [key, value] : map) ar << key << value;
+    }
+};
+// Every field goes straight into its record, so a stream that ends early
+// leaves what was read so far and the previous values of the rest.
+struct LoadField {
+    CArchive& ar;
+    void operator()(auto, auto& value) const { ar >> value; }
+    // Appends the records, to a list the caller has emptied.
+    void operator()(MenuField, std::vector<CMenuItem>& items) const { LoadRecords(ar, items); }
+    // The map is merged, not replaced: entries the object already holds stay
+    // unless the stream has the same key.
+    void operator()(BreakpointsField, CMapStringToString& map) const {
+        for (uint64_t left = ar.ReadCount(); left > 0; --left) {
+            CString key, value;
+            ar >> key >> value;
+            map[std::move(key)] = std::move(value);
+        }
+    }
+};
+
 // The fields of one record, without its children.
-void StoreFields(CArchive& ar, const CMenuBarItem& item) {
-    ar << item.text << item.url << item.target << item.icon << item.textCopy;
-}
-void LoadFields(CArchive& ar, CMenuBarItem& item) {
-    ar >> item.text >> item.url >> item.target >> item.icon >> item.textCopy;
-}
-void StoreFields(CArchive& ar, const CMenuItem& item) {
-    ar << item.text << item.url << item.target << item.icon << item.textCopy << item.color;
-}
-void LoadFields(CArchive& ar, CMenuItem& item) {
-    ar >> item.text >> item.url >> item.target >> item.icon >> item.textCopy >> item.color;
-}
+void StoreFields(CArchive& ar, const CMenuBarItem& item) { ForEachItemText(StoreField{ar}, item); }
+void LoadFields(CArchive& ar, CMenuBarItem& item) { ForEachItemText(LoadField{ar}, item); }
+void StoreFields(CArchive& ar, const CMenuItem& item) { ForEachItemField(StoreField{ar}, item); }
+void LoadFields(CArchive& ar, CMenuItem& item) { ForEachItemField(LoadField{ar}, item); }
 
 // A count, then each record depth first: a record's children follow its own
 // fields, before its next sibling.
@@ -111,35 +139,14 @@ std::vector<CMenuBarItem> LoadClipboardPayload(std::string_view bytes) {
 
 void CTesselExtension::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kStreamVersion << elementId;
-        StoreRecords(ar, items);
-        ar << fontName << fontSize << fontStyle << textColor << textHoverColor << borderColor
-           << borderWidth << backgroundColor << duration << easing << iconSize << spacing
-           << shadowColor << shadowHoverColor << shadowOffsetX << shadowOffsetY << shadowBlur
-           << shadowAlpha;
-        ar.WriteCount(breakpointData.size());
-        for (const auto& [key, value] : breakpointData) ar << key << value;
-        ar << iconFontName << inlineSvg;
+        ar << kStreamVersion;
+        ForEachSetting(StoreField{ar}, std::as_const(*this));
         return;
     }
 
-    // Every field goes straight into the object, so a stream that ends early
-    // leaves what was read so far and the previous values of the rest.
     menutree::DestroyChildren(items);
     InvalidateLinkIndex();
     int32_t version = 0;
-    ar >> version >> elementId;  // any version is read with this layout
-    LoadRecords(ar, items);
-    ar >> fontName >> fontSize >> fontStyle >> textColor >> textHoverColor >> borderColor
-       >> borderWidth >> backgroundColor >> duration >> easing >> iconSize >> spacing
-       >> shadowColor >> shadowHoverColor >> shadowOffsetX >> shadowOffsetY >> shadowBlur
-       >> shadowAlpha;
-    // The map is merged, not replaced: entries the object already holds stay
-    // unless the stream has the same key.
-    for (uint64_t left = ar.ReadCount(); left > 0; --left) {
-        CString key, value;
-        ar >> key >> value;
-        breakpointData[std::move(key)] = std::move(value);
-    }
-    ar >> iconFontName >> inlineSvg;
+    ar >> version;  // any version is read with this layout
+    ForEachSetting(LoadField{ar}, *this);
 }

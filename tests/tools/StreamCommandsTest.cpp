@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
 #include "core/TesselExtension.h"
 #include "platform/Archive.h"
+#include "platform/String.h"
 #include "tests/tools/RunCli.h"
 
 namespace {
@@ -96,6 +98,96 @@ TEST(StreamCommands, ExportThenImportReproducesTheStream) {
     EXPECT_EQ(ExportThenImport(folder, stream), stream);
 }
 
+// Gives every listed field a value of its own, unlike any default and any
+// other field's; or, with `fill` false, expects those values, which a walk
+// in the same order generates again. A field listed twice fails the check.
+struct DistinctValues {
+    bool fill;
+    int next = 1;
+
+    template <class T>
+    void Take(auto field, T& member, const T& value) {
+        if (fill)
+            member = value;
+        else
+            EXPECT_EQ(member, value) << field.name;
+    }
+    void operator()(IntegerField field, int32_t& value) { Take(field, value, 1000 + next++); }
+    void operator()(ColourField field, COLORREF& value) { Take(field, value, COLORREF(0xA00000 + next++)); }
+    void operator()(TextField field, CString& value) {
+        Take(field, value, platform::FromUtf8(field.name + std::to_string(next++)));
+    }
+    void operator()(BreakpointsField field, CMapStringToString& map) {
+        Take(field, map, CMapStringToString{{u"-1", u"17|41"}, {u"768", u"9|19"}});
+    }
+    void operator()(MenuField field, std::vector<CMenuItem>& items) {
+        if (fill) {
+            items.resize(2);
+            items[1].children.resize(1);
+        }
+        ASSERT_EQ(items.size(), 2u) << field.name;
+        ASSERT_EQ(items[1].children.size(), 1u) << field.name;
+        for (CMenuItem* item : {&items[0], &items[1], &items[1].children[0]}) ForEachItemField(*this, *item);
+    }
+};
+
+TEST(StreamCommands, EveryListedFieldSurvivesTheStreamTheJsonFormAndCopying) {
+    CTesselExtension filled;
+    ForEachSetting(DistinctValues{true}, filled);
+    const std::string stream = Store(filled);
+
+    CTesselExtension loaded;
+    CArchive in(stream);
+    loaded.Serialize(in);
+    ForEachSetting(DistinctValues{false}, loaded);
+
+    const testing_cli::TempFolder folder;
+    const std::string imported = ExportThenImport(folder, stream);
+    EXPECT_EQ(imported, stream);
+    CTesselExtension reloaded;
+    CArchive again(imported);
+    reloaded.Serialize(again);
+    ForEachSetting(DistinctValues{false}, reloaded);
+
+    CTesselExtension copied;
+    ForEachSetting(CopyValue, copied, std::as_const(filled));
+    ForEachSetting(DistinctValues{false}, copied);
+}
+
+// Sizes given without an entry for the current breakpoint ("-1" for a new
+// element) are filed under it, so that publishing, which selects that
+// breakpoint, shows the same sizes as the style sheet.
+TEST(StreamCommands, ImportFilesGivenSizesUnderTheCurrentBreakpoint) {
+    const struct {
+        const char* json;
+        const char* entry;  // "-1" in the stored map
+    } cases[] = {
+        {R"({"fontSize": 20, "iconSize": 50})", "20|50"},
+        {R"({"iconSize": 50})", "12|50"},
+        {R"({"fontSize": 20, "breakpointData": {"768": "10|20"}})", "20|32"},
+        {R"({"fontStyle": 1})", "12|32"},
+    };
+    for (const auto& c : cases) {
+        const testing_cli::TempFolder folder;
+        WriteFile(folder / "x.json", c.json);
+        ASSERT_EQ(RunCli({"import", folder / "x.json", folder / "x.glb"}).status, 0) << c.json;
+        const auto exported = RunCli({"export", folder / "x.glb"});
+        EXPECT_EQ(nlohmann::json::parse(exported.out)["breakpointData"]["-1"], c.entry) << c.json;
+
+        std::string css = RunCli({"css", folder / "x.glb"}).out;
+        for (size_t at = css.find("$ID$"); at != std::string::npos; at = css.find("$ID$", at))
+            css.replace(at, 4, "Menu");
+        ASSERT_EQ(RunCli({"publish", folder / "x.glb", "--out", folder / "page", "--id", "Menu"}).status, 0);
+        EXPECT_NE(ReadFile(folder / "page/index.html").find(css), std::string::npos) << c.json;
+    }
+    // A given entry stays as it is, as export writes it.
+    const testing_cli::TempFolder folder;
+    WriteFile(folder / "x.json", R"({"fontSize": 20, "breakpointData": {"-1": "14|40"}})");
+    ASSERT_EQ(RunCli({"import", folder / "x.json", folder / "x.glb"}).status, 0);
+    EXPECT_EQ(nlohmann::json::parse(RunCli({"export", folder / "x.glb"}).out)["breakpointData"],
+              (nlohmann::json{{"-1", "14|40"}}));
+}
+
 TEST(StreamCommands, ImportStartsFromANewElement) {
     const testing_cli::TempFolder folder;
     WriteFile(folder / "x.json", R"({"fontSize": 20, "borderColor": "#0a0B0c", "backgroundColor": 4278190080,
@@ -107,7 +199,7 @@ TEST(StreamCommands, ImportStartsFromANewElement) {
     expected.fontSize = 20;
     expected.borderColor = 0x0C0B0A;
     expected.backgroundColor = AutomaticColor;
-    expected.breakpointData = {{u"768", u"20|40"}};
+    expected.breakpointData = {{u"-1", u"20|32"}, {u"768", u"20|40"}};
     expected.items.resize(1);
     expected.items[0] = CMenuItem();
     expected.items[0].text = u"Only";

@@ -9,12 +9,15 @@
 // destructor do not recurse.
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "core/Fields.h"
 #include "platform/FileSystem.h"
 #include "tools/glidebar/Command.h"
 #include "tools/glidebar/Element.h"
@@ -25,42 +28,6 @@ namespace {
 using nlohmann::json;
 
 constexpr COLORREF kAutomatic = 0xFF000000;
-
-// The settings in stream order, between the items and the breakpoint map.
-struct Setting {
-    const char* name;
-    int32_t CTesselExtension::*integer = nullptr;
-    COLORREF CTesselExtension::*colour = nullptr;
-};
-const Setting kSettings[] = {
-    {"fontSize", &CTesselExtension::fontSize},
-    {"fontStyle", &CTesselExtension::fontStyle},
-    {"textColor", nullptr, &CTesselExtension::textColor},
-    {"textHoverColor", nullptr, &CTesselExtension::textHoverColor},
-    {"borderColor", nullptr, &CTesselExtension::borderColor},
-    {"borderWidth", &CTesselExtension::borderWidth},
-    {"backgroundColor", nullptr, &CTesselExtension::backgroundColor},
-    {"duration", &CTesselExtension::duration},
-    {"easing", &CTesselExtension::easing},
-    {"iconSize", &CTesselExtension::iconSize},
-    {"spacing", &CTesselExtension::spacing},
-    {"shadowColor", nullptr, &CTesselExtension::shadowColor},
-    {"shadowHoverColor", nullptr, &CTesselExtension::shadowHoverColor},
-    {"shadowOffsetX", &CTesselExtension::shadowOffsetX},
-    {"shadowOffsetY", &CTesselExtension::shadowOffsetY},
-    {"shadowBlur", &CTesselExtension::shadowBlur},
-    {"shadowAlpha", &CTesselExtension::shadowAlpha},
-};
-
-struct ItemString {
-    const char* name;
-    CString CMenuItem::*field;
-};
-const ItemString kItemStrings[] = {
-    {"text", &CMenuItem::text},     {"url", &CMenuItem::url},
-    {"target", &CMenuItem::target}, {"icon", &CMenuItem::icon},
-    {"textCopy", &CMenuItem::textCopy},
-};
 
 // ---- Writing -------------------------------------------------------------
 
@@ -75,9 +42,30 @@ std::string ColourJson(COLORREF colour) {
     return text;
 }
 
+// One field's value in the JSON form, appended to `out`.
+void AppendValue(std::string& out, IntegerField, int32_t value) { out += std::to_string(value); }
+void AppendValue(std::string& out, ColourField, COLORREF colour) { out += ColourJson(colour); }
+void AppendValue(std::string& out, TextField, const CString& text) { out += Quote(text); }
+void AppendValue(std::string& out, MenuField, const std::vector<CMenuItem>& items);
+void AppendValue(std::string& out, BreakpointsField, const CMapStringToString& map) {
+    out += "{";
+    const char* separator = "";
+    for (const auto& [key, value] : map) {
+        out += separator + std::string("\n    ") + Quote(key) + ": " + Quote(value);
+        separator = ",";
+    }
+    out += map.empty() ? "}" : "\n  }";
+}
+
+// `"name": value`, after `separator`.
+void AppendMember(std::string& out, const char* separator, auto field, const auto& value) {
+    out += separator + std::string("\"") + field.name + "\": ";
+    AppendValue(out, field, value);
+}
+
 // One top-level item per line, each with its whole subtree inline, so the
 // text grows with the tree and not with its depth squared.
-void ItemsJson(std::string& out, const std::vector<CMenuItem>& items) {
+void AppendValue(std::string& out, MenuField, const std::vector<CMenuItem>& items) {
     out += "[";
     std::vector<std::pair<const std::vector<CMenuItem>*, size_t>> open{{&items, 0}};
     while (!open.empty()) {
@@ -90,31 +78,24 @@ void ItemsJson(std::string& out, const std::vector<CMenuItem>& items) {
         if (next > 0) out += ",";
         if (open.size() == 1) out += "\n    ";
         const CMenuItem& item = (*list)[next++];
-        out += "{";
-        for (const ItemString& s : kItemStrings) out += "\"" + std::string(s.name) + "\": " + Quote(item.*s.field) + ", ";
-        out += "\"color\": " + ColourJson(item.color) + ", \"children\": [";
+        const char* separator = "{";
+        ForEachItemField([&](auto field, const auto& value) {
+            AppendMember(out, separator, field, value);
+            separator = ", ";
+        }, item);
+        out += ", \"children\": [";
         open.emplace_back(&item.children, 0);
     }
 }
 
 std::string ToJson(const CTesselExtension& e) {
-    std::string out = "{\n  \"elementId\": " + std::to_string(e.elementId) + ",\n  \"items\": ";
-    ItemsJson(out, e.items);
-    out += ",\n  \"fontName\": " + Quote(e.fontName);
-    for (const Setting& s : kSettings) {
-        out += ",\n  \"" + std::string(s.name) + "\": ";
-        out += s.integer != nullptr ? std::to_string(e.*s.integer) : ColourJson(e.*s.colour);
-    }
-    out += ",\n  \"breakpointData\": {";
-    const char* separator = "";
-    for (const auto& [key, value] : e.breakpointData) {
-        out += separator + std::string("\n    ") + Quote(key) + ": " + Quote(value);
-        separator = ",";
-    }
-    out += e.breakpointData.empty() ? "}" : "\n  }";
-    out += ",\n  \"iconFontName\": " + Quote(e.iconFontName);
-    out += ",\n  \"inlineSvg\": " + std::to_string(e.inlineSvg) + "\n}\n";
-    return out;
+    std::string out;
+    const char* separator = "{\n  ";
+    ForEachSetting([&](auto field, const auto& value) {
+        AppendMember(out, separator, field, value);
+        separator = ",\n  ";
+    }, e);
+    return out + "\n}\n";
 }
 
 // ---- Reading -------------------------------------------------------------
@@ -200,20 +181,45 @@ const json& ChildrenOf(const json& item, const std::vector<size_t>& indexes) {
     return *children;
 }
 
-// One item without its children: the five strings and the colour; a member
-// left out keeps the value of a new item.
+std::vector<CMenuItem> ReadItems(const json& items);
+
+// One field's value from its JSON member, named `member` in messages.
+int32_t ReadValue(IntegerField, const json& value, const std::string& member) { return IntValue(value, member); }
+COLORREF ReadValue(ColourField, const json& value, const std::string& member) { return ColourValue(value, member); }
+CString ReadValue(TextField, const json& value, const std::string& member) { return StringValue(value, member); }
+std::vector<CMenuItem> ReadValue(MenuField, const json& value, const std::string&) { return ReadItems(value); }
+CMapStringToString ReadValue(BreakpointsField, const json& value, const std::string& member) {
+    if (!value.is_object()) Invalid(member, "expected an object of key to value text");
+    CMapStringToString map;
+    for (const auto& [key, text] : value.items()) map[ToText(key)] = StringValue(text, member + "." + key);
+    return map;
+}
+
+// Lays a JSON object's members over the fields that `walk(visit)` walks; a
+// member left out keeps its value. A member neither listed nor among
+// `others` (which the caller reads) is refused. `place` names a member in
+// messages.
+template <class Walk, class Place>
+void ReadFields(const json& object, const Walk& walk, const Place& place,
+                std::initializer_list<std::string_view> others) {
+    for (const auto& [name, value] : object.items()) {
+        bool known = std::find(others.begin(), others.end(), name) != others.end();
+        walk([&](auto field, auto&) { known = known || name == field.name; });
+        if (!known) Invalid(place(name), "unknown member");
+    }
+    walk([&](auto field, auto& target) {
+        if (const auto value = object.find(field.name); value != object.end())
+            target = ReadValue(field, *value, place(field.name));
+    });
+}
+
+// One item without its children; a member left out keeps the value of a
+// new item.
 void ReadItemFields(CMenuItem& target, const json& item, const std::vector<size_t>& indexes) {
     if (!item.is_object()) Invalid(ItemPath(indexes, ""), "expected an object");
-    for (const auto& [name, value] : item.items()) {
-        bool known = name == "children" || name == "color";
-        for (const ItemString& s : kItemStrings) known = known || name == s.name;
-        if (!known) Invalid(ItemPath(indexes, name), "unknown member");
-    }
-    for (const ItemString& s : kItemStrings)
-        if (const auto value = item.find(s.name); value != item.end())
-            target.*s.field = StringValue(*value, ItemPath(indexes, s.name));
-    if (const auto color = item.find("color"); color != item.end())
-        target.color = ColourValue(*color, ItemPath(indexes, "color"));
+    ReadFields(
+        item, [&](auto visit) { ForEachItemField(visit, target); },
+        [&](const std::string& name) { return ItemPath(indexes, name); }, {"children"});
 }
 
 // The item tree, depth first, with an explicit stack of open arrays. Each
@@ -250,33 +256,15 @@ std::vector<CMenuItem> ReadItems(const json& items) {
 // Lays the members of a JSON form over the element; every value is checked
 // before the caller writes anything.
 void ApplyJson(CTesselExtension& e, const json& given) {
-    for (const auto& [name, value] : given.items()) {
-        if (name == "elementId") {
-            e.elementId = IntValue(value, name);
-        } else if (name == "items") {
-            e.items = ReadItems(value);
-        } else if (name == "fontName") {
-            e.fontName = StringValue(value, name);
-        } else if (name == "breakpointData") {
-            if (!value.is_object()) Invalid(name, "expected an object of key to value text");
-            CMapStringToString map;
-            for (const auto& [key, text] : value.items())
-                map[ToText(key)] = StringValue(text, name + "." + key);
-            e.breakpointData = std::move(map);
-        } else if (name == "iconFontName") {
-            e.iconFontName = StringValue(value, name);
-        } else if (name == "inlineSvg") {
-            e.inlineSvg = IntValue(value, name);
-        } else {
-            const auto setting = std::find_if(std::begin(kSettings), std::end(kSettings),
-                                              [&](const Setting& s) { return name == s.name; });
-            if (setting == std::end(kSettings)) Invalid(name, "unknown member");
-            if (setting->integer != nullptr)
-                e.*setting->integer = IntValue(value, name);
-            else
-                e.*setting->colour = ColourValue(value, name);
-        }
-    }
+    ReadFields(
+        given, [&](auto visit) { ForEachSetting(visit, e); }, [](const std::string& name) { return name; }, {});
+    // Sizes given without an entry for the current breakpoint are filed
+    // under it, as the properties sheet's OK does; otherwise the new
+    // element's entry would replace them as soon as that breakpoint is
+    // selected (publish does), and commands would disagree.
+    const auto map = given.find("breakpointData");
+    const bool entry = map != given.end() && map->contains(std::to_string(e.currentBreakpoint));
+    if ((given.contains("fontSize") || given.contains("iconSize")) && !entry) e.StoreBreakpointData();
 }
 
 // ---- Commands --------------------------------------------------------------
