@@ -13,8 +13,7 @@ std::string Call(int (*entry)(char16_t*, unsigned int)) {
     return platform::ToUtf8(buffer);
 }
 
-int RunAbout(const Arguments& args) {
-    if (!args.empty()) throw UsageError("takes no arguments");
+int RunAbout(const Parsed&) {
     const Element element = NewElement();
     std::cout << "description:  " << Call(GetDescription) << '\n'
               << "toolbar text: " << Call(GetToolbarText) << '\n'
@@ -22,7 +21,7 @@ int RunAbout(const Arguments& args) {
     return 0;
 }
 
-const Command about("about", "", RunAbout);
+const Command about("about", "what the module reports about itself", {}, {}, RunAbout);
 
 }  // namespace
 }  // namespace cli

@@ -1,11 +1,14 @@
 // The command-line host's commands. Each command file registers itself with
-// a static Command object; main() dispatches on the first argument.
+// a static Command object; main() dispatches on the first argument and
+// parses the rest against the command's table.
 #pragma once
 
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/glidebar/CommandLine.h"
 
 namespace cli {
 
@@ -21,13 +24,16 @@ struct UsageError : Failure {
     explicit UsageError(const std::string& message) : Failure(message, 2) {}
 };
 
-using Arguments = std::vector<std::string>;  // after the command name
-
+// A command's table: what `glidebar --help` and `glidebar NAME --help` show
+// and what the parser checks before `run` sees the values.
 struct Command {
-    Command(const char* name, const char* usage, std::function<int(const Arguments&)> run);
+    Command(const char* name, const char* summary, std::vector<Argument> arguments, std::vector<Option> options,
+            std::function<int(const Parsed&)> run);
     const char* name;
-    const char* usage;  // arguments, for the usage text
-    std::function<int(const Arguments&)> run;
+    const char* summary;  // one line, for the list of commands
+    std::vector<Argument> arguments;
+    std::vector<Option> options;
+    std::function<int(const Parsed&)> run;
 };
 
 const std::vector<const Command*>& Commands();

@@ -55,7 +55,19 @@ void PrintText(const CString& text) {
 
 CString ToText(const std::string& utf8) { return platform::FromUtf8(utf8); }
 
-std::string DefaultFontLibraryFolder() { return GLIDEBAR_DEFAULT_FONT_LIBRARY; }
-std::string DefaultFontAwesomeFolder() { return GLIDEBAR_DEFAULT_FONTAWESOME; }
+Option FontLibraryOption() {
+    return {.name = "--font-library", .value = "DIR", .help = "the icon-font library folder, a folder per font",
+            .rule = {Kind::Folder}, .fallback = GLIDEBAR_DEFAULT_FONT_LIBRARY};
+}
+
+Option FontAwesomeOption() {
+    return {.name = "--fontawesome", .value = "DIR", .help = "the Font Awesome folder: its font and style sheet",
+            .rule = {Kind::Folder}, .fallback = GLIDEBAR_DEFAULT_FONTAWESOME};
+}
+
+void UseFontFolders(CTesselExtension& element, const Parsed& parsed) {
+    element.SetFontLibraryFolder(ToText(parsed["--font-library"].text).c_str(),
+                                 ToText(parsed["--fontawesome"].text).c_str());
+}
 
 }  // namespace cli

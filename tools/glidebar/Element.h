@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Exports.h"
+#include "tools/glidebar/CommandLine.h"
 
 namespace cli {
 
@@ -28,8 +29,15 @@ void PrintText(const CString& text);
 
 CString ToText(const std::string& utf8);
 
-// The folders the build laid out from the npm font packages.
-std::string DefaultFontLibraryFolder();
-std::string DefaultFontAwesomeFolder();
+// The argument of every command that reads an element.
+constexpr Argument kElementFile{"FILE", "the element's project-stream file"};
+
+// The font-folder options of every command that draws or writes the
+// element; they default to the folders the build laid out from the npm font
+// packages.
+Option FontLibraryOption();
+Option FontAwesomeOption();
+// Hands the element the folders those options give, as a host hands its own.
+void UseFontFolders(CTesselExtension& element, const Parsed& parsed);
 
 }  // namespace cli

@@ -6,65 +6,30 @@
 namespace cli {
 namespace {
 
-struct FontFolders {
-    std::string library = DefaultFontLibraryFolder();
-    std::string fontAwesome = DefaultFontAwesomeFolder();
-};
-
-// A folder as the host passes one: ending with a separator.
-std::string AsFolder(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
-
-// Takes the folder options out of the arguments and checks that `count`
-// arguments remain.
-Arguments ParseFolders(const Arguments& args, size_t count, FontFolders& folders) {
-    Arguments rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--font-library" || arg == "--fontawesome") {
-            if (i + 1 == args.size()) throw UsageError(arg + " needs a folder");
-            (arg == "--font-library" ? folders.library : folders.fontAwesome) = AsFolder(args[++i]);
-        } else if (arg.size() > 2 && arg.starts_with("--")) {
-            throw UsageError("unknown option " + arg);
-        } else {
-            rest.push_back(arg);
-        }
-    }
-    if (rest.size() != count) throw UsageError("expects " + std::to_string(count) + " argument(s), see glidebar --help");
-    return rest;
-}
-
-void UseFolders(CTesselExtension& element, const FontFolders& folders) {
-    const CString library = ToText(folders.library), fontAwesome = ToText(folders.fontAwesome);
-    element.SetFontLibraryFolder(library.c_str(), fontAwesome.c_str());
-}
-
-int RunIcons(const Arguments& args) {
-    FontFolders folders;
-    const Arguments rest = ParseFolders(args, 1, folders);
+int RunIcons(const Parsed& parsed) {
     const Element element = NewElement();
-    UseFolders(*element, folders);
+    UseFontFolders(*element, parsed);
     CStringArray entries;
-    element->GetIconFontMap(ToText(rest[0]), entries);
+    element->GetIconFontMap(ToText(parsed[0].text), entries);
     CString text;
     for (const CString& entry : entries) text += entry + u"\n";
     PrintText(text);
     return 0;
 }
 
-int RunSvg(const Arguments& args) {
-    FontFolders folders;
-    const Arguments rest = ParseFolders(args, 2, folders);
-    const Element element = LoadElement(rest[0]);
-    UseFolders(*element, folders);
-    PrintText(element->GetIconSVG(ToText(rest[1]), u"$ID$-icon"));
+int RunSvg(const Parsed& parsed) {
+    const Element element = LoadElement(parsed[0].text);
+    UseFontFolders(*element, parsed);
+    PrintText(element->GetIconSVG(ToText(parsed[1].text), u"$ID$-icon"));
     return 0;
 }
 
-const Command icons("icons", "FONT [--font-library DIR] [--fontawesome DIR]", RunIcons);
-const Command svg("svg", "FILE ICON [--font-library DIR] [--fontawesome DIR]", RunSvg);
+const Command icons("icons", "the icon names and codes of an icon font",
+                    {{"FONT", "the icon font's family name, as the element names it"}},
+                    {FontLibraryOption(), FontAwesomeOption()}, RunIcons);
+const Command svg("svg", "an icon as the inline SVG the page would get",
+                  {kElementFile, {"ICON", "the icon's name in the element's icon font"}},
+                  {FontLibraryOption(), FontAwesomeOption()}, RunSvg);
 
 }  // namespace
 }  // namespace cli

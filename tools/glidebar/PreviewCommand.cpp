@@ -1,7 +1,5 @@
 // glidebar preview: the element drawn as the design canvas shows it, on a
 // white raster surface, written as PNG.
-#include <charconv>
-
 #include "core/TesselExtension.h"
 #include "platform/CairoDC.h"
 #include "platform/FileSystem.h"
@@ -10,50 +8,6 @@
 
 namespace cli {
 namespace {
-
-struct Options {
-    std::string file;
-    std::string out;
-    int width = 500;
-    int height = 80;
-    int dpi = 96;
-};
-
-// A whole decimal number in [low, high] at the start of `text`; the rest of
-// the text is returned through `rest`.
-bool ReadNumber(std::string_view text, int low, int high, int& value, std::string_view& rest) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    rest = text.substr(size_t(end - text.data()));
-    return error == std::errc() && value >= low && value <= high;
-}
-
-Options Parse(const Arguments& args) {
-    Options options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg != "--out" && arg != "--size" && arg != "--dpi") {
-            if (arg.starts_with("--")) throw UsageError("unknown option " + arg);
-            if (!options.file.empty()) throw UsageError("expects one FILE");
-            options.file = arg;
-            continue;
-        }
-        if (i + 1 == args.size()) throw UsageError(arg + " needs a value");
-        const std::string& value = args[++i];
-        std::string_view rest;
-        if (arg == "--out") {
-            options.out = value;
-        } else if (arg == "--size") {
-            std::string_view height;
-            if (!ReadNumber(value, 1, CCairoDC::kMaxSide, options.width, rest) || !rest.starts_with('x') ||
-                !ReadNumber(rest.substr(1), 1, CCairoDC::kMaxSide, options.height, height) || !height.empty())
-                throw UsageError("--size takes WIDTHxHEIGHT, each 1 to " + std::to_string(CCairoDC::kMaxSide));
-        } else if (!ReadNumber(value, 1, 10000, options.dpi, rest) || !rest.empty()) {
-            throw UsageError("--dpi takes a number from 1 to 10000");
-        }
-    }
-    if (options.file.empty() || options.out.empty()) throw UsageError("expects FILE --out PNG");
-    return options;
-}
 
 // The fonts a host has installed: the Font Awesome file and every font of
 // the icon-font library, so that the family names the element asks for
@@ -69,24 +23,30 @@ void RegisterFonts(CTesselExtension& element) {
     }
 }
 
-int RunPreview(const Arguments& args) {
-    const Options options = Parse(args);
-    const Element element = LoadElement(options.file);
-    element->SetFontLibraryFolder(ToText(DefaultFontLibraryFolder()).c_str(),
-                                  ToText(DefaultFontAwesomeFolder()).c_str());
+int RunPreview(const Parsed& parsed) {
+    const Element element = LoadElement(parsed[0].text);
+    UseFontFolders(*element, parsed);
     RegisterFonts(*element);
 
-    const auto dc = CCairoDC::Create(options.width, options.height, options.dpi);
-    if (!dc) throw Failure("cannot make a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-                           " image");
+    const Value& size = parsed["--size"];
+    const auto dc = CCairoDC::Create(size.width, size.height, parsed["--dpi"].number);
+    if (!dc) throw Failure("cannot make a " + size.text + " image");
     dc->Clear(RGB(255, 255, 255));
-    const RECT box{0, 0, options.width, options.height};
+    const RECT box{0, 0, size.width, size.height};
     element->Draw(dc.get(), &box);
-    if (!dc->WritePng(ToText(options.out))) throw Failure(options.out + ": cannot be written");
+    const std::string& out = parsed["--out"].text;
+    if (!dc->WritePng(ToText(out))) throw Failure(out + ": cannot be written");
     return 0;
 }
 
-const Command preview("preview", "FILE --out PNG [--size WxH] [--dpi D]", RunPreview);
+const Command preview("preview", "the design-time drawing as a PNG", {kElementFile},
+                      {{.name = "--out", .value = "PNG", .help = "the image file to write", .required = true},
+                       {.name = "--size", .value = "WxH", .help = "the image size in pixels", .rule = {Kind::Size},
+                        .fallback = "500x80"},
+                       {.name = "--dpi", .value = "D", .help = "the screen resolution the drawing assumes",
+                        .rule = {Kind::Integer, 1, 10000}, .fallback = "96"},
+                       FontLibraryOption(), FontAwesomeOption()},
+                      RunPreview);
 
 }  // namespace
 }  // namespace cli

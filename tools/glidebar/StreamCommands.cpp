@@ -100,21 +100,11 @@ std::string ToJson(const CTesselExtension& e) {
 
 // ---- Reading -------------------------------------------------------------
 
-// A member that cannot be used: exit status 2, nothing written. Names and
-// texts come from the JSON, so control characters are written as escapes
-// and the message stays one line.
+// A member that cannot be used: exit status 2, nothing written. Control
+// characters in the JSON's names and texts are escaped where every message
+// is reported, so it stays one line.
 [[noreturn]] void Invalid(const std::string& member, const std::string& problem) {
-    std::string message;
-    for (const char c : member + ": " + problem) {
-        if ((unsigned char)c < 0x20 || c == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
-            message += escape;
-        } else {
-            message += c;
-        }
-    }
-    throw UsageError(message);
+    throw UsageError(member + ": " + problem);
 }
 
 CString StringValue(const json& value, const std::string& member) {
@@ -269,45 +259,38 @@ void ApplyJson(CTesselExtension& e, const json& given) {
 
 // ---- Commands --------------------------------------------------------------
 
-void RequireArguments(const Arguments& args, size_t count) {
-    if (args.size() != count) throw UsageError("expects " + std::to_string(count) + " argument(s), see glidebar --help");
-}
-
-int RunNew(const Arguments& args) {
-    RequireArguments(args, 1);
-    StoreElement(*NewElement(), args[0]);
+int RunNew(const Parsed& parsed) {
+    StoreElement(*NewElement(), parsed[0].text);
     return 0;
 }
 
-int RunExport(const Arguments& args) {
-    RequireArguments(args, 1);
-    const std::string text = ToJson(*LoadElement(args[0]));
+int RunExport(const Parsed& parsed) {
+    const std::string text = ToJson(*LoadElement(parsed[0].text));
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }
 
 // Import starts from a new element: members left out keep its values, and
 // a given breakpoint map replaces its map.
-int RunImport(const Arguments& args) {
-    RequireArguments(args, 2);
-    const auto bytes = platform::ReadFileBytes(ToText(args[0]));
-    if (!bytes) throw Failure(args[0] + ": cannot be read");
+int RunImport(const Parsed& parsed) {
+    const std::string& source = parsed[0].text;
+    const auto bytes = platform::ReadFileBytes(ToText(source));
+    if (!bytes) throw Failure(source + ": cannot be read");
     json given;
     try {
         given = json::parse(*bytes);
     } catch (const json::exception& error) {
-        throw UsageError(args[0] + ": invalid JSON (" + error.what() + ")");
+        throw UsageError(source + ": invalid JSON (" + error.what() + ")");
     }
-    if (!given.is_object()) Invalid(args[0], "expected a JSON object");
+    if (!given.is_object()) Invalid(source, "expected a JSON object");
     const Element element = NewElement();
     ApplyJson(*element, given);
-    StoreElement(*element, args[1]);
+    StoreElement(*element, parsed[1].text);
     return 0;
 }
 
-int RunLinks(const Arguments& args) {
-    RequireArguments(args, 1);
-    const Element element = LoadElement(args[0]);
+int RunLinks(const Parsed& parsed) {
+    const Element element = LoadElement(parsed[0].text);
     CString text;
     const int count = element->GetURLCount();
     for (int i = 0; i < count; ++i) text += ToText(std::to_string(i)) + u"\t" + element->GetURL(i) + u"\n";
@@ -315,10 +298,12 @@ int RunLinks(const Arguments& args) {
     return 0;
 }
 
-const Command newCommand("new", "FILE", RunNew);
-const Command exportCommand("export", "FILE", RunExport);
-const Command importCommand("import", "JSON FILE", RunImport);
-const Command linksCommand("links", "FILE", RunLinks);
+const Command newCommand("new", "writes a new element's project stream", {kElementFile}, {}, RunNew);
+const Command exportCommand("export", "the element as JSON", {kElementFile}, {}, RunExport);
+const Command importCommand("import", "a JSON form of the element into a project stream",
+                            {{"JSON", "the JSON form; members left out keep a new element's values"}, kElementFile},
+                            {}, RunImport);
+const Command linksCommand("links", "the link table: index, tab, url", {kElementFile}, {}, RunLinks);
 
 }  // namespace
 }  // namespace cli

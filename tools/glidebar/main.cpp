@@ -1,5 +1,6 @@
 // glidebar: a command-line host of the Glidebar module.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -14,15 +15,30 @@ std::vector<const Command*>& Registry() {
     return commands;
 }
 
-void PrintUsage(std::ostream& out) {
-    out << "usage: glidebar COMMAND [ARGS]\n";
-    for (const Command* c : Commands()) out << "  glidebar " << c->name << ' ' << c->usage << '\n';
+// A message as one line on standard error: file names and values in it
+// come from the user and may hold line breaks.
+int Report(const char* command, const std::string& message, int status) {
+    std::string line = "glidebar";
+    if (command != nullptr) line += std::string(" ") + command;
+    line += ": ";
+    for (const char c : message) {
+        if ((unsigned char)c < 0x20 || c == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
+            line += escape;
+        } else {
+            line += c;
+        }
+    }
+    std::cerr << line << '\n';
+    return status;
 }
 
 }  // namespace
 
-Command::Command(const char* name, const char* usage, std::function<int(const Arguments&)> run)
-    : name(name), usage(usage), run(std::move(run)) {
+Command::Command(const char* name, const char* summary, std::vector<Argument> arguments, std::vector<Option> options,
+                 std::function<int(const Parsed&)> run)
+    : name(name), summary(summary), arguments(std::move(arguments)), options(std::move(options)), run(std::move(run)) {
     auto& commands = Registry();
     commands.push_back(this);
     std::sort(commands.begin(), commands.end(),
@@ -34,25 +50,27 @@ const std::vector<const Command*>& Commands() { return Registry(); }
 }  // namespace cli
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
-        cli::PrintUsage(argc < 2 ? std::cerr : std::cout);
-        return argc < 2 ? 2 : 0;
+    if (argc < 2) return cli::Report(nullptr, "expects a command (see glidebar --help)", 2);
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
+        std::cout << cli::HelpText();
+        return 0;
     }
     const auto& commands = cli::Commands();
     const auto found = std::find_if(commands.begin(), commands.end(), [&](const cli::Command* c) {
         return std::strcmp(c->name, argv[1]) == 0;
     });
-    if (found == commands.end()) {
-        std::cerr << "glidebar: unknown command '" << argv[1] << "' (see glidebar --help)\n";
-        return 2;
-    }
+    if (found == commands.end())
+        return cli::Report(nullptr, "unknown command '" + std::string(argv[1]) + "' (see glidebar --help)", 2);
     try {
-        return (*found)->run(cli::Arguments(argv + 2, argv + argc));
+        const auto parsed = cli::Parse(**found, cli::Arguments(argv + 2, argv + argc));
+        if (!parsed) {
+            std::cout << cli::HelpText(**found);
+            return 0;
+        }
+        return (*found)->run(*parsed);
     } catch (const cli::Failure& failure) {
-        std::cerr << "glidebar " << argv[1] << ": " << failure.what() << '\n';
-        return failure.status;
+        return cli::Report(argv[1], failure.what(), failure.status);
     } catch (const std::exception& error) {
-        std::cerr << "glidebar " << argv[1] << ": " << error.what() << '\n';
-        return 1;
+        return cli::Report(argv[1], error.what(), 1);
     }
 }
