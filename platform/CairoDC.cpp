@@ -198,8 +198,6 @@ struct Prefixed {
     std::vector<int> underlined;
 };
 
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 Prefixed StripPrefixes(CStringView text) {
     Prefixed out;
     int codePoints = 0;
@@ -213,7 +211,7 @@ Prefixed StripPrefixes(CStringView text) {
             if (i == text.size()) break;
         }
         out.text += text[i];
-        if (!IsLowSurrogate(text[i])) ++codePoints;
+        if (!platform::IsLowSurrogate(text[i])) ++codePoints;
     }
     return out;
 }

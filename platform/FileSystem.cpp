@@ -90,9 +90,7 @@ std::vector<FoundFile> FindFiles(const CString& folder, CStringView suffix) {
         if (name == u"." || name == u".." || name.size() < suffix.size()) continue;
         if (ToLower(CStringView(name).substr(name.size() - suffix.size())) != lowerSuffix) continue;
         FoundFile file;
-        file.path = folder;
-        if (!file.path.empty() && file.path.back() != u'/') file.path += u'/';
-        file.path += name;
+        file.path = WithTrailingSlash(folder) + name;
         file.isDirectory = IsDirectory(file.path);
         found.push_back(std::move(file));
     }

@@ -52,7 +52,7 @@ size_t DecodeUtf8(std::string_view s, size_t i, char32_t& cp) {
         if ((b & 0xC0) != 0x80) return 0;
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    if (cp < min || cp > 0x10FFFF || IsSurrogate(cp)) return 0;
     return len;
 }
 
@@ -112,9 +112,8 @@ size_t DecodeUtf8Text(std::string_view bytes, CString& out, bool replace) {
         if (cp < 0x10000) {
             *dst++ = char16_t(cp);
         } else {
-            cp -= 0x10000;
-            *dst++ = char16_t(0xD800 + (cp >> 10));
-            *dst++ = char16_t(0xDC00 + (cp & 0x3FF));
+            *dst++ = HighSurrogate(cp);
+            *dst++ = LowSurrogate(cp);
         }
         i += len;
     }
@@ -133,16 +132,9 @@ CString FromUtf8(std::string_view utf8) {
 std::string ToUtf8(CStringView text) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacement;
-        }
-        AppendUtf8(out, cp);
+    for (size_t i = 0, length; i < text.size(); i += length) {
+        const char32_t cp = CodePointAt(text, i, length);
+        AppendUtf8(out, IsSurrogate(cp) ? kReplacement : cp);
     }
     return out;
 }
@@ -177,14 +169,7 @@ CString From8Bit(std::string_view bytes) {
     return out;
 }
 
-bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-
-CString Trim(CStringView text) {
-    size_t b = 0, e = text.size();
-    while (b < e && IsSpace(text[b])) ++b;
-    while (e > b && IsSpace(text[e - 1])) --e;
-    return CString(text.substr(b, e - b));
-}
+CString Trim(CStringView text) { return CString(TrimmedView(text)); }
 
 char16_t ToLower(char16_t c) {
     if (c >= u'A' && c <= u'Z') return char16_t(c + 32);
@@ -238,11 +223,8 @@ int32_t ParseLeadingInt(CStringView text) {
 uint32_t ParseLeadingHex(CStringView text) {
     uint64_t value = 0;
     for (const char16_t c : text) {
-        int digit;
-        if (c >= u'0' && c <= u'9') digit = c - u'0';
-        else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
-        else break;
+        const int digit = HexDigitValue(c);
+        if (digit < 0) break;
         value = value * 16 + uint64_t(digit);
         if (value > UINT32_MAX) value = UINT32_MAX;
     }

@@ -12,10 +12,6 @@ namespace {
 constexpr int kMalformed = -2;
 constexpr int kUnclosed = -3;
 
-bool IsHexDigit(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
-
 bool IsOpen(const CJsonToken& token) { return token.m_nStart != -1 && token.m_nEnd == -1; }
 
 class Tokenizer {
@@ -55,7 +51,7 @@ public:
                     case u'u':
                         // Up to four hexadecimal digits; fewer when the text ends.
                         for (int k = 0; k < 4 && end + 1 < n; ++k)
-                            if (!IsHexDigit(m_text[++end])) return kMalformed;
+                            if (platform::HexDigitValue(m_text[++end]) < 0) return kMalformed;
                         break;
                     default:
                         return kMalformed;

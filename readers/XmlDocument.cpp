@@ -55,16 +55,6 @@ TagKind ClassifyTag(CStringView tag, CString& scratch, CStringView& content) {
     return kind;
 }
 
-// White space as platform::IsSpace sees it, inlined for the hot loops.
-constexpr bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-
-CStringView TrimmedView(CStringView text) {
-    size_t b = 0, e = text.size();
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
-    return text.substr(b, e - b);
-}
-
 // Index of the first '<' or '>' in [from, end), or `end`. '<' (0x3C) and '>'
 // (0x3E) differ only in bit 1, so four characters at a time are tested for
 // 0x3E with that bit set.
@@ -97,7 +87,7 @@ void SplitAttributes(CStringView text, std::vector<Attribute>& out) {
     while (pos < text.size()) {
         const size_t equals = text.find(u'=', pos);
         if (equals == CStringView::npos) return;
-        const CStringView name = TrimmedView(text.substr(pos, equals - pos));
+        const CStringView name = platform::TrimmedView(text.substr(pos, equals - pos));
         const size_t open = text.find(u'"', equals + 1);
         if (open == CStringView::npos) {
             out.push_back({name, {}});
@@ -229,7 +219,7 @@ public:
                 if (s[j] == u'<') {
                     CStringView text = mode == Mode::Text ? run : CStringView();
                     if (!m_text.empty()) text = m_text.append(text);
-                    m_doc.m_pCurrent->m_strValue.assign(TrimmedView(text));
+                    m_doc.m_pCurrent->m_strValue.assign(platform::TrimmedView(text));
                     m_text.clear();
                     tagStart = j;
                     mode = Mode::Tag;
@@ -254,7 +244,7 @@ private:
             const size_t space = content.find(u' ');
             const CStringView name = content.substr(0, space);
             const CStringView attributes =
-                space == CStringView::npos ? CStringView() : TrimmedView(content.substr(space + 1));
+                space == CStringView::npos ? CStringView() : platform::TrimmedView(content.substr(space + 1));
             CXmlDocument& doc = m_doc;
             if (doc.m_Root.m_strName.empty()) {
                 // The first named tag names the root. Tags without a name

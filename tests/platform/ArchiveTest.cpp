@@ -10,12 +10,11 @@
 namespace {
 
 std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
     std::string text;
     for (unsigned char b : bytes) {
         if (!text.empty()) text += ' ';
-        text += digits[b >> 4];
-        text += digits[b & 15];
+        text += platform::HexDigit(b >> 4);
+        text += platform::HexDigit(b);
     }
     return text;
 }

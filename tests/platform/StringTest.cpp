@@ -62,6 +62,76 @@ TEST(String, LeadingIntegersFollowAtoiAndSaturate) {
     for (const auto& c : cases) EXPECT_EQ(ParseLeadingInt(c.text), c.value) << ToUtf8(c.text);
 }
 
+// A pair needs a high surrogate followed by a low one; every other unit,
+// an unpaired or reversed surrogate too, stands alone.
+TEST(String, CodePointsTakeSurrogatePairsWhole) {
+    const struct {
+        CString text;
+        char32_t codePoint;
+        size_t length;
+    } cases[] = {
+        {{0xD7FF, 0xDC00}, 0xD7FF, 1},    {{0xE000}, 0xE000, 1},
+        {{0xD800, 0xDC00}, 0x10000, 2},   {{0xDBFF, 0xDFFF}, 0x10FFFF, 2},
+        {{0xD83D, 0xDE00, u'x'}, 0x1F600, 2},
+        {{0xD800}, 0xD800, 1},            {{0xDBFF, u'x'}, 0xDBFF, 1},
+        {{0xD800, 0xDBFF}, 0xD800, 1},    {{0xD800, 0xE000}, 0xD800, 1},
+        {{0xDC00, 0xD800}, 0xDC00, 1},    {{0xDFFF}, 0xDFFF, 1},
+    };
+    for (const auto& c : cases) {
+        size_t length = 0;
+        EXPECT_EQ(CodePointAt(c.text, 0, length), c.codePoint) << std::hex << uint32_t(c.codePoint);
+        EXPECT_EQ(length, c.length) << std::hex << uint32_t(c.codePoint);
+        if (c.length == 2) {
+            EXPECT_EQ(HighSurrogate(c.codePoint), c.text[0]);
+            EXPECT_EQ(LowSurrogate(c.codePoint), c.text[1]);
+        }
+    }
+}
+
+TEST(String, HexadecimalDigits) {
+    const struct {
+        char32_t c;
+        int value;
+    } cases[] = {
+        {U'0', 0},  {U'9', 9},   {U'a', 10},  {U'f', 15}, {U'A', 10}, {U'F', 15},
+        {U'/', -1}, {U':', -1},  {U'`', -1},  {U'g', -1}, {U'@', -1}, {U'G', -1},
+        {0xFF10, -1},  // a full-width zero
+        {U'0' + 0x10000, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HexDigitValue(c.c), c.value) << std::hex << uint32_t(c.c);
+    EXPECT_EQ(HexDigitValue(char('\xB0')), -1);  // a byte of UTF-8 text
+    std::string lower, upper;
+    for (unsigned v = 0; v < 16; ++v) {
+        lower += HexDigit(v);
+        upper += HexDigit(v + 0x30, true);  // only the low four bits count
+    }
+    EXPECT_EQ(lower, "0123456789abcdef");
+    EXPECT_EQ(upper, "0123456789ABCDEF");
+}
+
+TEST(String, TrimmedViewsAndFolderSlashes) {
+    const struct {
+        std::string text;
+        std::string trimmed;
+    } cases[] = {
+        {"", ""},         {" \t\r\n\v\f", ""},  {"a", "a"},    {" a b ", "a b"},
+        {"\va\f", "a"},   {"\x85x\xA0", "\x85x\xA0"},  // bytes of UTF-8 text are no white space
+        {"\x1F a \x1F", "\x1F a \x1F"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimmedView(std::string_view(c.text)), c.trimmed) << c.text;
+        EXPECT_EQ(ToUtf8(TrimmedView(CStringView(FromWindows1252(c.text)))), ToUtf8(FromWindows1252(c.trimmed)))
+            << c.text;
+    }
+    const CString text = u"  kept  ";
+    const CStringView view = TrimmedView(CStringView(text));
+    EXPECT_EQ(view.data(), text.data() + 2);  // a view into the text, not a copy
+    EXPECT_EQ(WithTrailingSlash(std::string()), "/");
+    EXPECT_EQ(WithTrailingSlash(std::string("a")), "a/");
+    EXPECT_EQ(WithTrailingSlash(std::string("a/")), "a/");
+    EXPECT_EQ(WithTrailingSlash(CString(u"a\\")), u"a\\/");
+}
+
 TEST(String, HexTrimCaseAndReplace) {
     EXPECT_EQ(ParseLeadingHex(u"f0e0;"), 0xF0E0u);
     EXPECT_EQ(ParseLeadingHex(u"1F600"), 0x1F600u);
