@@ -40,7 +40,7 @@ double PeerMicrosecondsPerIcon() {
     static const double peer = [] {
         std::string command = std::string("node '") + GLIDEBAR_SOURCE_DIR "/bench/icon_svg_peer.mjs' '" +
                               GLIDEBAR_NODE_MODULES + "' '" + GLIDEBAR_FONTAWESOME_DIR "fontawesome-webfont.ttf' 10";
-        for (const CString& entry : Icons()) command += " " + platform::ToUtf8(ExtractField(entry, 1, u'|'));
+        for (const CString& entry : Icons()) command += " " + platform::ToUtf8(SplitIconMapEntry(entry).code);
         const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
         double microseconds = 0;
         unsigned written = 0;
@@ -55,7 +55,7 @@ void BM_IconSvg(benchmark::State& state) {
     CTesselExtension element;
     UseFolders(element);
     CStringArray names;
-    for (const CString& entry : Icons()) names.push_back(ExtractField(entry, 0, u'|'));
+    for (const CString& entry : Icons()) names.emplace_back(SplitIconMapEntry(entry).name);
     const double peer = PeerMicrosecondsPerIcon();
     size_t written = 0;
     const auto start = std::chrono::steady_clock::now();

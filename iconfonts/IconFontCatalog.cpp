@@ -38,10 +38,9 @@ void AppendMapFile(const CString& folder, CStringArray& entries) {
 }  // namespace
 
 CString HexCode(uint32_t code) {
-    static constexpr char16_t kDigits[] = u"0123456789abcdef";
     CString text;
     for (int shift = 28; shift >= 0; shift -= 4)
-        if (shift < 16 || !text.empty() || (code >> shift) != 0) text += kDigits[(code >> shift) & 0xF];
+        if (shift < 16 || !text.empty() || (code >> shift) != 0) text += platform::HexDigit(code >> shift);
     return text;
 }
 
@@ -50,16 +49,12 @@ CString GlyphFromCode(CStringView codeText) {
     const uint32_t code = platform::ParseLeadingHex(codeText);
     if (code <= 0xFFFF) return CString(1, char16_t(code));
     if (code > 0x10FFFF) return {};
-    const uint32_t offset = code - 0x10000;
-    return {char16_t(0xD800 + (offset >> 10)), char16_t(0xDC00 + (offset & 0x3FF))};
+    return {platform::HighSurrogate(code), platform::LowSurrogate(code)};
 }
 
 char32_t GlyphCodePoint(CStringView glyph) {
-    if (glyph.empty()) return 0;
-    const char16_t first = glyph[0];
-    if (first >= 0xD800 && first <= 0xDBFF && glyph.size() > 1 && glyph[1] >= 0xDC00 && glyph[1] <= 0xDFFF)
-        return 0x10000 + ((char32_t(first) - 0xD800) << 10) + (char32_t(glyph[1]) - 0xDC00);
-    return first;
+    size_t length;
+    return glyph.empty() ? 0 : platform::CodePointAt(glyph, 0, length);
 }
 
 CString FontFolder(CStringView library, CStringView fontName) {
@@ -101,8 +96,9 @@ CString CTesselExtension::GetIconFontGlyph(CStringView fontName, CStringView ico
     CStringArray entries;
     GetIconFontMap(fontName, entries);
     for (const CString& entry : entries) {
-        if (!platform::EqualsNoCase(ExtractField(entry, 0, u'|'), iconName)) continue;
-        CString glyph = GlyphFromCode(ExtractField(entry, 1, u'|'));
+        const IconMapEntry fields = SplitIconMapEntry(entry);
+        if (!platform::EqualsNoCase(fields.name, iconName)) continue;
+        CString glyph = GlyphFromCode(fields.code);
         if (!glyph.empty()) glyphCache[key] = glyph;
         return glyph;
     }

@@ -108,9 +108,9 @@ CString CTesselExtension::GetIconSVG(CStringView iconName, CStringView cssClass)
         GetIconFontMap(iconFontName, entries);
         // Unlike the glyph lookup, the name must match exactly here.
         const auto match = std::find_if(entries.begin(), entries.end(), [iconName](const CString& entry) {
-            return ExtractField(entry, 0, u'|') == iconName;
+            return SplitIconMapEntry(entry).name == iconName;
         });
-        if (match != entries.end()) glyph = GlyphFromCode(ExtractField(*match, 1, u'|'));
+        if (match != entries.end()) glyph = GlyphFromCode(SplitIconMapEntry(*match).code);
     }
     CString pathData;
     const CString file = awesome ? GetFontAwesomeFileName() : GetIconFontFileName(iconFontName);

@@ -10,13 +10,6 @@ CString FromAscii(const char* text) { return CString(text, text + std::char_trai
 
 }  // namespace
 
-CString FormatColor(COLORREF colour) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", GetRValue(colour), GetGValue(colour),
-                  GetBValue(colour));
-    return FromAscii(buffer);
-}
-
 CString FormatRgba(COLORREF colour, int opacity) {
     const float alpha = float(opacity) / 255.0f;
     char buffer[64];
@@ -81,15 +74,7 @@ CString IconClassName(CStringView iconName) {
 }
 
 CString ExtractField(CStringView text, int index, char16_t separator) {
-    if (index < 0) return {};
-    size_t start = 0;
-    for (int i = 0; i < index; ++i) {
-        const size_t next = text.find(separator, start);
-        if (next == CStringView::npos) return {};
-        start = next + 1;
-    }
-    const size_t end = text.find(separator, start);
-    return CString(text.substr(start, end == CStringView::npos ? CStringView::npos : end - start));
+    return CString(FieldView(text, index, separator));
 }
 
 void AddUnique(CStringArray& list, CStringView text) {

@@ -25,8 +25,8 @@ CString EscapeCode(CStringView character) { return HexCode(GlyphCodePoint(charac
 std::unordered_map<CString, CString> CodesByName(const CStringArray& map, IconCodeForm form) {
     std::unordered_map<CString, CString> codes;
     for (const CString& entry : map) {
-        const CString code = ExtractField(entry, 1, u'|');
-        codes[ExtractField(entry, 0, u'|')] += form == IconCodeForm::Character ? EscapeCode(code) : code;
+        const auto [name, code] = SplitIconMapEntry(entry);
+        codes[CString(name)] += form == IconCodeForm::Character ? EscapeCode(code) : CString(code);
     }
     return codes;
 }
@@ -87,8 +87,9 @@ CString CTesselExtension::GetIconCSS(CStringArray& iconNames, int iconSize, int)
 CString CTesselExtension::GetBreakPointCSS(int, int, int breakpoint, int) {
     const auto found = breakpointData.find(FormatInt(breakpoint));
     if (found == breakpointData.end() || found->second.empty()) return {};
-    const int fontPoints = platform::ParseLeadingInt(ExtractField(found->second, 0, u'|'));
-    const CString icon = FormatInt(platform::ParseLeadingInt(ExtractField(found->second, 1, u'|')));
+    const BreakpointEntry sizes = SplitBreakpointEntry(found->second);
+    const int fontPoints = platform::ParseLeadingInt(sizes.font);
+    const CString icon = FormatInt(platform::ParseLeadingInt(sizes.icon));
     // An icon size alone is no breakpoint of its own.
     if (fontPoints == 0) return {};
 

@@ -85,6 +85,26 @@ TEST(Format, FieldsAndUniqueLists) {
     EXPECT_EQ(ExtractField(u"a||c", 2, u'|'), u"c");
     EXPECT_EQ(ExtractField(u"a|b", -1, u'|'), u"");
 
+    // Map and breakpoint entries: the text before the first bar, then the
+    // text up to the next; without a bar the second field is empty.
+    const struct {
+        const char16_t* entry;
+        const char16_t* first;
+        const char16_t* second;
+    } entries[] = {
+        {u"home|e88a", u"home", u"e88a"}, {u"12|32", u"12", u"32"}, {u"b", u"b", u""},
+        {u"", u"", u""},                  {u"a|", u"a", u""},       {u"|32", u"", u"32"},
+        {u"a|b|c", u"a", u"b"},           {u"||", u"", u""},
+    };
+    for (const auto& c : entries) {
+        const IconMapEntry map = SplitIconMapEntry(c.entry);
+        const BreakpointEntry sizes = SplitBreakpointEntry(c.entry);
+        EXPECT_EQ(map.name, c.first) << platform::ToUtf8(c.entry);
+        EXPECT_EQ(map.code, c.second) << platform::ToUtf8(c.entry);
+        EXPECT_EQ(sizes.font, c.first) << platform::ToUtf8(c.entry);
+        EXPECT_EQ(sizes.icon, c.second) << platform::ToUtf8(c.entry);
+    }
+
     CStringArray list{u"Arial"};
     AddUnique(list, u"Arial");
     EXPECT_EQ(list.size(), 1u);
