@@ -74,47 +74,101 @@ CStringView FileNameOf(CStringView path) {
 }  // namespace
 
 // ---- The link table --------------------------------------------------------
-
-void CTesselExtension::InvalidateLinkIndex() {
-    linkIndexValid = false;
-    linkIndex.clear();
-}
+//
+// A host reads the links in a pass over 0, 1, 2, ... and may rewrite some on
+// the way, so GetURL and SetURL go on from the entry the previous lookup
+// found instead of walking from the first entry each time. That entry is
+// kept as positions, never as pointers: every lookup follows the path down
+// from `items` again and goes on from it only while each list on it has its
+// old storage address and size (so it still holds the position). No change to
+// the tree between two calls can make a lookup touch freed memory, and one
+// that leaves a list on the path with other storage or another size (grown,
+// shrunk, cleared, swapped) is seen at once. A lookup for an earlier number,
+// GetURLCount (where a host starts a pass), loading and ReplaceItems start
+// from the first entry again. What a lookup cannot see without walking every
+// entry before it is a change in place that keeps the storage and size of
+// each list on the path, such as a subtree the pass has left reshaped: code
+// that reshapes the tree hands it over with ReplaceItems.
 
 namespace {
 
-// The entry with that link number, from the index (rebuilt when asked to or
-// when it cannot be trusted), or null.
-CMenuItem* LinkEntry(CTesselExtension& element, int index, bool rebuild) {
-    if (rebuild || !element.linkIndexValid || element.linkIndexTop != element.items.data() ||
-        element.linkIndexTopSize != element.items.size()) {
-        element.linkIndex.clear();
-        VisitInLinkOrder(element.items, [&](CMenuItem& entry) {
-            element.linkIndex.push_back(&entry);
-            return false;
-        });
-        element.linkIndexTop = element.items.data();
-        element.linkIndexTopSize = element.items.size();
-        element.linkIndexValid = true;
-    }
-    if (index < 0 || size_t(index) >= element.linkIndex.size()) return nullptr;
-    return element.linkIndex[size_t(index)];
+using MenuList = std::vector<CMenuItem>;
+
+uintptr_t Storage(const MenuList& list) { return reinterpret_cast<uintptr_t>(list.data()); }
+
+void DropLinkCursor(CTesselExtension& element) {
+    element.linkCursor.clear();
+    element.linkCursorIndex = -1;
 }
 
-}  // namespace
-
-int CTesselExtension::GetURLCount() {
-    LinkEntry(*this, -1, true);
-    return int(linkIndex.size());
-}
-
-int CTesselExtension::GetURLCountMenu(const CMenuItem& entry) {
+int CountEntries(const MenuList& list) {
     int count = 0;
-    VisitInLinkOrder(entry.children, [&](const CMenuItem&) {
+    VisitInLinkOrder(list, [&](const CMenuItem&) {
         ++count;
         return false;
     });
     return count;
 }
+
+// The entry with that link number in the tree as it is now, or null. It
+// leaves the cursor on the entry found.
+CMenuItem* LinkEntry(CTesselExtension& element, int index) {
+    if (index < 0) return nullptr;
+    std::vector<CTesselExtension::LinkStep>& path = element.linkCursor;
+    std::vector<MenuList*> lists;  // the live list of each step of the path
+    if (!path.empty() && element.linkCursorIndex <= index) {
+        lists.reserve(path.size());
+        MenuList* list = &element.items;
+        for (const auto& step : path) {
+            if (Storage(*list) != step.list || list->size() != step.size) break;
+            lists.push_back(list);
+            list = &(*list)[step.position].children;
+        }
+    }
+    if (lists.size() != path.size()) {
+        DropLinkCursor(element);
+        lists.clear();
+    }
+    const auto enter = [&](MenuList& list) {
+        lists.push_back(&list);
+        path.push_back({0, Storage(list), list.size()});
+    };
+    while (element.linkCursorIndex < index) {
+        if (path.empty()) {
+            if (element.items.empty()) return nullptr;
+            enter(element.items);
+        } else if (MenuList& children = (*lists.back())[path.back().position].children; !children.empty()) {
+            enter(children);
+        } else {
+            // The next sibling of this entry or of the nearest ancestor that has one.
+            while (path.back().position + 1 == lists.back()->size()) {
+                path.pop_back();
+                lists.pop_back();
+                if (path.empty()) {
+                    DropLinkCursor(element);
+                    return nullptr;
+                }
+            }
+            ++path.back().position;
+        }
+        ++element.linkCursorIndex;
+    }
+    return &(*lists.back())[path.back().position];
+}
+
+}  // namespace
+
+void CTesselExtension::ReplaceItems(std::vector<CMenuItem> newItems) {
+    items = std::move(newItems);
+    DropLinkCursor(*this);
+}
+
+int CTesselExtension::GetURLCount() {
+    DropLinkCursor(*this);
+    return CountEntries(items);
+}
+
+int CTesselExtension::GetURLCountMenu(const CMenuItem& entry) { return CountEntries(entry.children); }
 
 CMenuItem* CTesselExtension::GetMenuItem(int index, int& counter, CMenuItem* parent) {
     CMenuItem* found = nullptr;
@@ -127,12 +181,12 @@ CMenuItem* CTesselExtension::GetMenuItem(int index, int& counter, CMenuItem* par
 }
 
 CString CTesselExtension::GetURL(int index) {
-    const CMenuItem* entry = LinkEntry(*this, index, index == 0);
+    const CMenuItem* entry = LinkEntry(*this, index);
     return entry != nullptr ? entry->url : CString();
 }
 
 void CTesselExtension::SetURL(int index, const char16_t* url) {
-    if (CMenuItem* entry = LinkEntry(*this, index, index == 0)) entry->url = Text(url);
+    if (CMenuItem* entry = LinkEntry(*this, index)) entry->url = Text(url);
 }
 
 // ---- Linked local files ------------------------------------------------------

@@ -144,8 +144,7 @@ void CTesselExtension::Serialize(CArchive& ar) {
         return;
     }
 
-    menutree::DestroyChildren(items);
-    InvalidateLinkIndex();
+    ReplaceItems({});  // the stream's tree is read into an empty list
     int32_t version = 0;
     ar >> version;  // any version is read with this layout
     ForEachSetting(LoadField{ar}, *this);

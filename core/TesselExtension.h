@@ -82,12 +82,9 @@ public:
     CString GetPublishSubFolder(CStringView path);
     CString PrepareImagesFolder(const CString& destination, CStringView path);
     CString GetRealURL(CStringView url);
-    // GetURL and SetURL look entries up in `linkIndex`, the tree in link
-    // order. GetURLCount, loading and a lookup of index 0 (where a pass over
-    // the links starts) rebuild it, and so does any lookup after the
-    // top-level list has moved or changed size. Code that reshapes the tree
-    // in place (the properties sheet on OK) calls InvalidateLinkIndex().
-    void InvalidateLinkIndex();
+    // Puts a new menu tree in place of `items`, as the properties sheet does
+    // on OK, and makes the next link lookup start from the first entry.
+    void ReplaceItems(std::vector<CMenuItem> newItems);
 
     // Page output.
     CString GetEasing();
@@ -138,10 +135,17 @@ public:
     // ---- Working state ---------------------------------------------------
     int32_t currentBreakpoint = -1;
     CMapStringToString glyphCache;
-    std::vector<CMenuItem*> linkIndex;
-    const CMenuItem* linkIndexTop = nullptr;  // items.data() when it was built
-    size_t linkIndexTopSize = 0;
-    bool linkIndexValid = false;
+    // Where the previous GetURL or SetURL stopped, so that a pass over the
+    // links goes on from there (LinkTable.cpp): the entry's position in each
+    // list from the top level down, with that list's storage address and
+    // size. The address is only compared, never followed.
+    struct LinkStep {
+        size_t position;
+        uintptr_t list;
+        size_t size;
+    };
+    std::vector<LinkStep> linkCursor;
+    int linkCursorIndex = -1;  // the link number of the entry, -1 for none
 };
 
 // The clipboard format registered under "TSL_MENU_DATA" when the module loads.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/TesselExtension.h"
 #include "platform/Archive.h"
@@ -85,9 +88,14 @@ TEST(LinkTable, LookupsFollowTheCurrentTree) {
     EXPECT_EQ(e.GetURL(0), u"");
     EXPECT_EQ(e.GetURL(1), u"child");
     e.items[0].children.clear();
-    e.InvalidateLinkIndex();
     EXPECT_EQ(e.GetURL(1), u"");
     EXPECT_EQ(e.GetURL(4), u"five");
+    // A subtree the pass has left, reshaped in place, is seen from the count on.
+    UseExampleTree(e);
+    EXPECT_EQ(e.GetURL(3), u"a2");
+    e.items[0].children[0].children.clear();
+    EXPECT_EQ(e.GetURLCount(), 4);
+    EXPECT_EQ(e.GetURL(3), u"b");
 }
 
 // Loading frees the tree the index points into, and the loaded top-level
@@ -112,6 +120,96 @@ TEST(LinkTable, LoadingReplacesTheIndexedTree) {
         EXPECT_EQ(e.GetURL(3), u"n3") << top;
         EXPECT_EQ(e.GetURL(4), u"") << top;
     }
+}
+
+// Each change below reshapes a list on the way to the entry that the first
+// lookup found, between that lookup and the next GetURL or SetURL. Before,
+// the swaps left the next lookup reading or writing freed memory, and the
+// others gave links of the old tree.
+TEST(LinkTable, LookupsAfterTheTreeChangedInPlace) {
+    const struct {
+        const char* change;
+        int before;
+        std::function<void(std::vector<CMenuItem>&)> reshape;
+        int index;
+        std::vector<CString> live;  // the links afterwards
+    } cases[] = {
+        {"a child list grown in front", 3,
+         [](auto& items) { items[0].children.insert(items[0].children.begin(), Item(u"X", u"x")); }, 4,
+         {u"a", u"x", u"a1", u"a1a", u"a2", u"b"}},
+        {"a child list grown behind", 1, [](auto& items) { items[0].children.push_back(Item(u"A3", u"a3")); }, 4,
+         {u"a", u"a1", u"a1a", u"a2", u"a3", u"b"}},
+        {"a child list swapped", 1,
+         [](auto& items) { std::vector<CMenuItem>{Item(u"S", u"s")}.swap(items[0].children); }, 1,
+         {u"a", u"s", u"b"}},
+        {"a child list swapped for one of its size", 3,
+         [](auto& items) { std::vector<CMenuItem>{Item(u"S", u"s"), Item(u"T", u"t")}.swap(items[0].children); }, 3,
+         {u"a", u"s", u"t", u"b"}},
+        {"a child list cleared", 1, [](auto& items) { items[0].children.clear(); }, 1, {u"a", u"b"}},
+        {"a grandchild list swapped", 2,
+         [](auto& items) { std::vector<CMenuItem>{Item(u"S", u"s"), Item(u"T", u"t")}.swap(items[0].children[0].children); },
+         3, {u"a", u"a1", u"s", u"t", u"a2", u"b"}},
+        {"the top-level list refilled in its own storage", 1,
+         [](auto& items) {
+             const CMenuItem* storage = items.data();
+             items.clear();
+             items.push_back(Item(u"N", u"n", {Item(u"N1", u"n1", {Item(u"N1a", u"n1a")}), Item(u"N2", u"n2")}));
+             items.push_back(Item(u"M", u"m"));
+             EXPECT_EQ(items.data(), storage);
+         },
+         1, {u"n", u"n1", u"n1a", u"n2", u"m"}},
+    };
+    for (const auto& c : cases)
+        for (const bool set : {false, true}) {
+            SCOPED_TRACE(std::string(c.change) + (set ? ", then SetURL" : ", then GetURL"));
+            CTesselExtension e;
+            UseExampleTree(e);
+            e.items[0].children.reserve(4);  // so that growing keeps its storage
+            e.GetURL(c.before);
+            c.reshape(e.items);
+            std::vector<CString> expected = c.live;
+            if (set) {
+                e.SetURL(c.index, u"set");
+                expected[size_t(c.index)] = u"set";
+            } else {
+                EXPECT_EQ(e.GetURL(c.index), c.live[size_t(c.index)]);
+            }
+            EXPECT_EQ(AllUrls(e), expected);
+        }
+}
+
+// The properties sheet may take the list out, edit it and give it back: the
+// tree is new although the list's storage and size are the old ones.
+TEST(LinkTable, ReplacedItemsAreLookedUpFromTheFirstEntry) {
+    CTesselExtension e;
+    UseExampleTree(e);
+    const CMenuItem* storage = e.items.data();
+    EXPECT_EQ(e.GetURL(4), u"b");
+    std::vector<CMenuItem> edited = std::move(e.items);
+    edited[0].children.pop_back();
+    edited[1].children.push_back(Item(u"B1", u"b1"));
+    e.ReplaceItems(std::move(edited));
+    ASSERT_EQ(e.items.data(), storage);
+    EXPECT_EQ(e.GetURL(4), u"b1");
+    e.SetURL(3, u"x");
+    EXPECT_EQ(e.items[1].url, u"x");
+}
+
+TEST(LinkTable, MillionDeepTreeAnswers) {
+    constexpr int kDepth = 1'000'000;
+    CTesselExtension e;
+    e.items.resize(2);
+    e.items[1].url = u"after";
+    CMenuItem* node = &e.items[0];
+    for (int level = 1; level < kDepth; ++level) node = &node->children.emplace_back();
+    node->url = u"deepest";
+    EXPECT_EQ(e.GetURL(kDepth - 1), u"deepest");
+    e.SetURL(kDepth - 1, u"set");
+    EXPECT_EQ(node->url, u"set");
+    // From the bottom to the next top-level entry in one step.
+    EXPECT_EQ(e.GetURL(kDepth), u"after");
+    EXPECT_EQ(e.GetURL(kDepth + 1), u"");
+    EXPECT_EQ(e.GetURLCount(), kDepth + 1);
 }
 
 TEST(LinkTable, PublishSubFolderLastMatchWinsAndTheListIsLowerCased) {
