@@ -33,7 +33,7 @@ std::string CustomStream() {
     e.items[0].children[1].children[0].url = u"http://x/\U0001F600";
     e.items[1].color = AutomaticColor;
     e.textColor = 0x0000FF;
-    e.shadowColor = 0xFF000000;
+    e.shadowColor = AutomaticColor;
     e.breakpointData[u"768"] = u"10|20";
     e.iconFontName = u"Material Icons";
     e.inlineSvg = 1;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/CairoDC.h"
+#include "platform/String.h"
 #include "tools/glidebar/Command.h"
 
 namespace cli {
@@ -32,7 +33,7 @@ Value Check(const Rule& rule, const std::string& name, const std::string& text) 
     switch (rule.kind) {
         case Kind::Text: break;
         case Kind::Folder:
-            if (!text.ends_with('/')) value.text += '/';
+            value.text = platform::WithTrailingSlash(text);
             break;
         case Kind::Integer: {
             const auto number = ReadInteger(text, rule.low, rule.high);

@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "output/Format.h"
 #include "platform/FileSystem.h"
 #include "tools/glidebar/Command.h"
 #include "tools/glidebar/Element.h"
@@ -16,19 +17,6 @@ namespace {
 constexpr std::string_view kFontAwesomeResource = "fontawesome-webfont.ttf";
 
 std::string Utf8(CStringView text) { return platform::ToUtf8(text); }
-
-std::string WithSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
-
-bool IsSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
-
-std::string_view TrimView(std::string_view text) {
-    while (!text.empty() && IsSpaceChar(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpaceChar(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // The page's line ends: CR LF, as in the element's own text.
 std::string CrLf(std::string_view text) {
@@ -62,7 +50,6 @@ void PublishFont(const std::string& source, const std::string& folder, const std
 // A file name as a relative URL: everything but unreserved characters
 // percent-encoded, so no name can end the CSS string or the style element.
 std::string UrlPathSegment(std::string_view name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : name) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -70,8 +57,8 @@ std::string UrlPathSegment(std::string_view name) {
             out += char(c);
         } else {
             out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            out += platform::HexDigit(c >> 4, true);
+            out += platform::HexDigit(c, true);
         }
     }
     return out;
@@ -86,10 +73,9 @@ std::string CssString(std::string_view text) {
             out += '\\';
             out += c;
         } else if (c == '\n' || c == '\r' || c == '<') {
-            static constexpr char kHex[] = "0123456789abcdef";
             out += '\\';
-            out += kHex[(unsigned char)c >> 4];
-            out += kHex[(unsigned char)c & 15];
+            out += platform::HexDigit((unsigned char)c >> 4);
+            out += platform::HexDigit((unsigned char)c);
             out += ' ';
         } else {
             out += c;
@@ -121,7 +107,7 @@ StyleSheet SplitStyleSheet(std::string_view sheet) {
         }
         const char c = sheet[i];
         if (start == std::string_view::npos) {
-            if (IsSpaceChar(c)) continue;
+            if (platform::IsSpace(c)) continue;
             start = i;
         }
         if (c == '{') {
@@ -144,7 +130,7 @@ std::string PointAtCopiedFont(std::string_view rule) {
     while (start <= body.size()) {
         size_t end = body.find(';', start);
         if (end == std::string_view::npos) end = body.size();
-        const std::string_view declaration = TrimView(body.substr(start, end - start));
+        const std::string_view declaration = platform::TrimmedView(body.substr(start, end - start));
         if (!declaration.empty() && declaration.substr(0, 3) != "src")
             out += "  " + std::string(declaration) + ";\n";
         start = end + 1;
@@ -165,7 +151,7 @@ std::string FontAwesomeRules(std::string_view sheet, const std::set<std::string>
     std::string out = parsed.banner.empty() ? std::string() : parsed.banner + "\n";
     std::set<std::string> styled;
     for (const std::string_view rule : parsed.rules) {
-        const std::string_view selectors = TrimView(rule.substr(0, rule.find('{')));
+        const std::string_view selectors = platform::TrimmedView(rule.substr(0, rule.find('{')));
         if (selectors == "@font-face") {
             out += PointAtCopiedFont(rule);
             continue;
@@ -174,7 +160,7 @@ std::string FontAwesomeRules(std::string_view sheet, const std::set<std::string>
         for (size_t start = 0; start <= selectors.size();) {
             size_t end = selectors.find(',', start);
             if (end == std::string_view::npos) end = selectors.size();
-            const std::string_view selector = TrimView(selectors.substr(start, end - start));
+            const std::string_view selector = platform::TrimmedView(selectors.substr(start, end - start));
             constexpr std::string_view kPrefix = ".fa-", kSuffix = ":before";
             if (selector.size() > kPrefix.size() + kSuffix.size() && selector.starts_with(kPrefix) &&
                 selector.ends_with(kSuffix)) {
@@ -189,11 +175,10 @@ std::string FontAwesomeRules(std::string_view sheet, const std::set<std::string>
         if (used) out += std::string(rule) + "\n";
     }
     for (const CString& entry : table) {
-        const std::string row = Utf8(entry);
-        const size_t bar = row.find('|');
-        const std::string name = row.substr(0, bar);
+        const IconMapEntry fields = SplitIconMapEntry(entry);
+        const std::string name = Utf8(fields.name);
         if (iconNames.count(name) != 0 && styled.count(name) == 0)
-            out += ".fa-" + name + ":before {\n  content: \"\\" + row.substr(bar + 1) + "\";\n}\n";
+            out += ".fa-" + name + ":before {\n  content: \"\\" + Utf8(fields.code) + "\";\n}\n";
     }
     return CrLf(out);
 }
@@ -280,8 +265,8 @@ bool IsPlainId(const std::string& id) {
 }
 
 std::vector<std::string> PublishPage(CTesselExtension& element, const PageOptions& options) {
-    const std::string folder = WithSlash(options.folder);
-    const std::string fontAwesome = WithSlash(options.fontAwesome);
+    const std::string folder = platform::WithTrailingSlash(options.folder);
+    const std::string fontAwesome = platform::WithTrailingSlash(options.fontAwesome);
     MakeFolders(folder.substr(0, folder.size() - 1));
 
     // The context a host hands over before it asks for the page.
@@ -292,7 +277,8 @@ std::vector<std::string> PublishPage(CTesselExtension& element, const PageOption
     CStringArray publishFolders;
     for (const std::string& rule : options.publishFolders) publishFolders.push_back(ToText(rule));
     element.SetPublishFolders(publishFolders);
-    element.SetFontLibraryFolder(ToText(WithSlash(options.fontLibrary)).c_str(), ToText(fontAwesome).c_str());
+    element.SetFontLibraryFolder(ToText(platform::WithTrailingSlash(options.fontLibrary)).c_str(),
+                                 ToText(fontAwesome).c_str());
     element.LoadBreakpointData(-1, 0);
 
     std::vector<std::string> written;

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Fields.h"
+#include "output/Format.h"
 #include "platform/FileSystem.h"
 #include "tools/glidebar/Command.h"
 #include "tools/glidebar/Element.h"
@@ -27,19 +28,14 @@ namespace {
 
 using nlohmann::json;
 
-constexpr COLORREF kAutomatic = 0xFF000000;
-
 // ---- Writing -------------------------------------------------------------
 
 std::string Quote(const CString& text) { return json(platform::ToUtf8(text)).dump(); }
 
 std::string ColourJson(COLORREF colour) {
-    if (colour == kAutomatic) return "\"automatic\"";
+    if (colour == AutomaticColor) return "\"automatic\"";
     if ((colour >> 24) != 0) return std::to_string(colour);
-    char text[16];
-    std::snprintf(text, sizeof text, "\"#%02X%02X%02X\"", colour & 0xFF, (colour >> 8) & 0xFF,
-                  (colour >> 16) & 0xFF);
-    return text;
+    return Quote(FormatColor(colour));
 }
 
 // One field's value in the JSON form, appended to `out`.
@@ -120,13 +116,6 @@ int32_t IntValue(const json& value, const std::string& member) {
     return int32_t(value.get<int64_t>());
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 COLORREF ColourValue(const json& value, const std::string& member) {
     if (value.is_number_unsigned()) {
         if (value.get<uint64_t>() > 0xFFFFFFFFu) Invalid(member, "colour number out of the 32-bit range");
@@ -134,12 +123,12 @@ COLORREF ColourValue(const json& value, const std::string& member) {
     }
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
-        if (text == "automatic") return kAutomatic;
+        if (text == "automatic") return AutomaticColor;
         if (text.size() == 7 && text[0] == '#') {
             COLORREF rgb = 0;  // red first in the text
             bool hex = true;
             for (size_t i = 1; i < text.size(); ++i) {
-                const int digit = HexDigit(text[i]);
+                const int digit = platform::HexDigitValue(text[i]);
                 hex = hex && digit >= 0;
                 rgb = (rgb << 4) | COLORREF(digit & 0xF);
             }
