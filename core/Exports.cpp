@@ -2,7 +2,6 @@
 // the module exports; everything else but CTesselExtension is hidden.
 #include <algorithm>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 #include "core/Exports.h"
@@ -14,8 +13,19 @@ uint16_t MenuClipboardFormat = 0;
 
 namespace {
 
+// The host and the loader call in through C frames that an exception must
+// never cross: a failure inside answers the empty result (null, 0, nothing).
+template <class Body>
+auto Guarded(Body body) noexcept -> decltype(body()) {
+    try {
+        return body();
+    } catch (...) {
+        return decltype(body())();
+    }
+}
+
 __attribute__((constructor)) void OnModuleLoad() {
-    MenuClipboardFormat = platform::RegisterClipboardFormat(u"TSL_MENU_DATA");
+    Guarded([] { MenuClipboardFormat = platform::RegisterClipboardFormat(u"TSL_MENU_DATA"); });
 }
 
 // Copies at most length - 1 characters and a terminator. The result is the
@@ -34,30 +44,34 @@ int CopyText(CStringView text, char16_t* buffer, unsigned int length) {
 extern "C" {
 
 CTesselExtension* CreateExtensionObject() {
-    return new (std::nothrow) CTesselExtension;
+    return Guarded([] { return new CTesselExtension; });
 }
 
-void DeleteExtensionObject(CTesselExtension* object) { delete object; }
+void DeleteExtensionObject(CTesselExtension* object) {
+    Guarded([object] { delete object; });
+}
 
 int GetDescription(char16_t* buffer, unsigned int length) {
-    return CopyText(u"Implements a horizontally stretchable menu.", buffer, length);
+    return Guarded([=] { return CopyText(u"Implements a horizontally stretchable menu.", buffer, length); });
 }
 
 int GetToolbarText(char16_t* buffer, unsigned int length) {
-    return CopyText(u"Glidebar", buffer, length);
+    return Guarded([=] { return CopyText(u"Glidebar", buffer, length); });
 }
 
 HBITMAP GetToolbarBitmap() {
-    std::vector<uint8_t> pixels;
-    pixels.reserve(ToolbarBitmapSize * ToolbarBitmapSize * 3);
-    for (const char* row : ToolbarBitmapRows)
-        for (int x = 0; x < ToolbarBitmapSize; ++x) {
-            const uint32_t c = ToolbarBitmapColour(row[x]);
-            pixels.push_back(uint8_t(c >> 16));  // blue
-            pixels.push_back(uint8_t(c >> 8));   // green
-            pixels.push_back(uint8_t(c));        // red
-        }
-    return platform::CreateBitmap24(ToolbarBitmapSize, ToolbarBitmapSize, pixels.data());
+    return Guarded([] {
+        std::vector<uint8_t> pixels;
+        pixels.reserve(ToolbarBitmapSize * ToolbarBitmapSize * 3);
+        for (const char* row : ToolbarBitmapRows)
+            for (int x = 0; x < ToolbarBitmapSize; ++x) {
+                const uint32_t c = ToolbarBitmapColour(row[x]);
+                pixels.push_back(uint8_t(c >> 16));  // blue
+                pixels.push_back(uint8_t(c >> 8));   // green
+                pixels.push_back(uint8_t(c));        // red
+            }
+        return platform::CreateBitmap24(ToolbarBitmapSize, ToolbarBitmapSize, pixels.data());
+    });
 }
 
 }  // extern "C"

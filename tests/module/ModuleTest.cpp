@@ -5,12 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "core/TesselExtension.h"
 #include "platform/Bitmap.h"
+
+namespace {
+
+// While positive, counts the allocations left before one fails. Every
+// operator new of this process, the module's included, comes here first.
+long allocationsBeforeFailure = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (allocationsBeforeFailure > 0 && --allocationsBeforeFailure == 0) throw std::bad_alloc();
+    // The next definition in load order: the C++ runtime's, or the sanitizer's.
+    static auto* const next = reinterpret_cast<void* (*)(std::size_t)>(dlsym(RTLD_NEXT, "_Znwm"));
+    return next(size);
+}
 
 namespace {
 
@@ -146,6 +163,48 @@ TEST_F(ModuleTest, TextEntryPointsFollowTheBufferRules) {
 
     EXPECT_EQ(toolbarText(buffer, 100), 8);
     EXPECT_EQ(CString(buffer), u"Glidebar");
+}
+
+// Fails each allocation of an entry point in turn, the first, the second,
+// and so on until the call gets through: every failure answers null.
+TEST_F(ModuleTest, EntryPointsAnswerNullWhenMemoryRunsOut) {
+    auto* bitmapEntry = module.Entry<BitmapFn>("GetToolbarBitmap");
+    ASSERT_NE(bitmapEntry, nullptr);
+    const struct {
+        const char* name;
+        std::function<void*()> call;
+        std::function<void(void*)> release;
+    } cases[] = {
+        {"CreateExtensionObject", [this] { return static_cast<void*>(create()); },
+         [this](void* p) { destroy(static_cast<CTesselExtension*>(p)); }},
+        {"GetToolbarBitmap", [&] { return static_cast<void*>(bitmapEntry()); },
+         [](void* p) { platform::DeleteBitmap(static_cast<HBITMAP>(p)); }},
+    };
+    for (const auto& c : cases) {
+        int failed = 0;
+        for (long failing = 1;; ++failing) {
+            void* result = nullptr;
+            allocationsBeforeFailure = failing;
+            try {
+                result = c.call();
+            } catch (...) {
+                allocationsBeforeFailure = 0;
+                ADD_FAILURE() << c.name << " let an exception out at allocation " << failing;
+                break;
+            }
+            const bool hitFailure = allocationsBeforeFailure == 0;
+            allocationsBeforeFailure = 0;
+            const bool answered = result != nullptr;
+            if (answered) c.release(result);
+            if (!hitFailure) {
+                EXPECT_TRUE(answered) << c.name;
+                break;
+            }
+            EXPECT_FALSE(answered) << c.name << " at allocation " << failing;
+            ++failed;
+        }
+        EXPECT_GT(failed, 0) << c.name << " allocates nothing";
+    }
 }
 
 TEST_F(ModuleTest, ToolbarBitmapIsSixteenSquareAt24Bits) {
