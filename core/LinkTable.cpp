@@ -206,7 +206,10 @@ CString CTesselExtension::GetPublishSubFolder(CStringView path) {
         entry = platform::ToLower(entry);  // the list keeps the lower-cased form
         if (ExtractField(entry, 0, u'|') == extension) result = ExtractField(entry, 1, u'|');
     }
-    // A subfolder that could lead out of the publish folder is not used.
+    // "files/" names the folder files: without the separator, the link and
+    // the copy both add exactly one. A subfolder that could lead out of the
+    // publish folder is not used.
+    if (!result.empty() && IsSeparator(result.back())) result.pop_back();
     if (!IsSafeSubFolder(result)) result.clear();
     return result;
 }

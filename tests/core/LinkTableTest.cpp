@@ -222,15 +222,24 @@ TEST(LinkTable, PublishSubFolderLastMatchWinsAndTheListIsLowerCased) {
     EXPECT_EQ(e.GetPublishSubFolder(u"a.doc"), u"");
 }
 
-TEST(LinkTable, PublishSubFoldersThatLeaveTheFolderAreNotUsed) {
-    for (const CStringView sub : {u"..", u"../up", u"a\\..\\..", u"/etc", u"a//b", u"."}) {
+// Subfolders are plain names joined by either separator, one trailing
+// separator allowed; anything that could leave the folder is not used.
+TEST(LinkTable, PublishSubFoldersOfPlainNames) {
+    const struct {
+        const char16_t* sub;
+        const char16_t* used;
+    } cases[] = {
+        {u"files/pdf", u"files/pdf"}, {u"files/", u"files"},     {u"files\\", u"files"},
+        {u"docs\\pdf\\", u"docs\\pdf"}, {u"/", u""},             {u"..", u""},
+        {u"../up", u""},             {u"a\\..\\..", u""},        {u"/etc", u""},
+        {u"a//b", u""},              {u"files//", u""},         {u".", u""},
+        {u"../", u""},
+    };
+    for (const auto& c : cases) {
         CTesselExtension e;
-        e.SetPublishFolders({u"pdf|" + CString(sub)});
-        EXPECT_EQ(e.GetPublishSubFolder(u"x.pdf"), u"") << platform::ToUtf8(sub);
+        e.SetPublishFolders({u"pdf|" + CString(c.sub)});
+        EXPECT_EQ(e.GetPublishSubFolder(u"x.pdf"), c.used) << platform::ToUtf8(c.sub);
     }
-    CTesselExtension e;
-    e.SetPublishFolders({u"pdf|files/pdf"});
-    EXPECT_EQ(e.GetPublishSubFolder(u"x.pdf"), u"files/pdf");
 }
 
 TEST(LinkTable, RealUrlOfLinkedFiles) {
@@ -304,6 +313,21 @@ TEST_F(CopyFilesTest, CreatesTheWholeFolderPath) {
     e.items[3].url = Source("c.PDF");
     e.CopyFiles(platform::FromUtf8(folder / "out/new/other/").c_str(), nullptr);
     EXPECT_EQ(Entries("out/new/other/docs/pdf"), (std::vector<std::string>{"a.pdf", "c.PDF"}));
+}
+
+// The published link names the copy whichever separator ends the subfolder.
+TEST_F(CopyFilesTest, TrailingSeparatorKeepsTheLinkOnTheCopy) {
+    for (const CStringView rule : {u"pdf|files/", u"pdf|files\\"}) {
+        SCOPED_TRACE(platform::ToUtf8(rule));
+        std::filesystem::remove_all(folder / "out");
+        CTesselExtension e;
+        e.SetPublishFolders({CString(rule)});
+        e.items[0].url = Source("a.pdf");
+        e.CopyFiles(Destination().c_str(), nullptr);
+        EXPECT_EQ(e.GetRealURL(e.items[0].url), u"./files/a.pdf");
+        EXPECT_EQ(Entries("out"), (std::vector<std::string>{"files"}));
+        EXPECT_EQ(Entries("out/files"), (std::vector<std::string>{"a.pdf"}));
+    }
 }
 
 TEST_F(CopyFilesTest, CopiesNeverLeaveTheDestination) {
