@@ -3,6 +3,7 @@
 // be copied and freed. T has a `children` vector of T and CopyFields(const T&).
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
