@@ -48,7 +48,6 @@ public:
     CArchive& operator=(const CArchive&) = delete;
 
     bool IsStoring() const { return m_mode == store; }
-    bool IsLoading() const { return m_mode == load; }
 
     // Storing over a file: writes the collected bytes (writeFailed on
     // failure). Nothing otherwise. Safe to call twice.

@@ -21,12 +21,6 @@ struct RECT {
 
     int32_t Width() const { return right - left; }
     int32_t Height() const { return bottom - top; }
-    void Offset(int32_t dx, int32_t dy) {
-        left += dx;
-        right += dx;
-        top += dy;
-        bottom += dy;
-    }
     friend bool operator==(const RECT&, const RECT&) = default;
 };
 
