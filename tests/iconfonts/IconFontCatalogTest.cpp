@@ -29,7 +29,7 @@ bool Has(const CStringArray& entries, CStringView entry) {
 
 bool NamesSorted(const CStringArray& entries) {
     return std::is_sorted(entries.begin(), entries.end(), [](const CString& a, const CString& b) {
-        return ExtractField(a, 0, u'|') < ExtractField(b, 0, u'|');
+        return SplitIconMapEntry(a).name < SplitIconMapEntry(b).name;
     });
 }
 
@@ -77,8 +77,9 @@ TEST_F(IconFontCatalog, FontAwesomeTableNamesEachPublishedCodePointOnce) {
     published.insert(current.begin(), current.end());
     std::map<unsigned, int> names;
     for (const CString& entry : map) {
-        const std::string name = platform::ToUtf8(ExtractField(entry, 0, u'|'));
-        const unsigned code = platform::ParseLeadingHex(ExtractField(entry, 1, u'|'));
+        const IconMapEntry fields = SplitIconMapEntry(entry);
+        const std::string name = platform::ToUtf8(fields.name);
+        const unsigned code = platform::ParseLeadingHex(fields.code);
         const auto [first, last] = published.equal_range(name);
         EXPECT_TRUE(std::any_of(first, last, [code](const auto& row) { return row.second == code; })) << name;
         ++names[code];
