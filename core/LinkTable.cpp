@@ -230,9 +230,12 @@ void CTesselExtension::CopyLinkedFiles(const CString& destination, const CMenuIt
         // The copy lands directly in the destination or its subfolder, never
         // anywhere a name with separators or ".." would lead.
         const CStringView name = FileNameOf(source);
-        if (!IsPlainName(name)) return false;
-        const CString sub = PrepareImagesFolder(destination, source);
-        platform::CopyFileReplacing(source, destination + sub + CString(name));
+        bool copied = false;
+        if (IsPlainName(name)) {
+            const CString sub = PrepareImagesFolder(destination, source);
+            copied = platform::CopyFileReplacing(source, destination + sub + CString(name));
+        }
+        if (!copied && onFileNotCopied) onFileNotCopied(source);
         return false;
     };
     copy(entry);

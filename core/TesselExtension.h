@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Api.h"
@@ -129,6 +130,10 @@ public:
     RECT bounds{};
     CXmlDocument siteStructure;
     CStringArray publishFolders;
+    // Told of the "file://" path of each linked file that CopyFiles did not
+    // copy. The host interface reports no failure; a host of this module
+    // that wants to may set it.
+    std::function<void(const CString& source)> onFileNotCopied;
     CString iconFontLibraryFolder;
     CString fontAwesomeFolder;
 

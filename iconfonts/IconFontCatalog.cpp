@@ -27,7 +27,7 @@ void AppendMapFile(const CString& folder, CStringArray& entries) {
     if (matches.empty()) matches = platform::FindFiles(folder, u".ijmap");
     const CString path = FirstFile(matches);
     CXmlDocument map;
-    if (path.empty() || map.LoadJson(path) != 0) return;
+    if (path.empty() || map.LoadJson(path, platform::kMaxMapFileBytes) != 0) return;
     for (const auto& icons : map.m_Root.m_Children) {
         if (!platform::EqualsNoCase(icons->m_strName, u"icons")) continue;
         for (const auto& glyph : icons->m_Children)

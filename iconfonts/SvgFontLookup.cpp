@@ -4,6 +4,7 @@
 #include "core/TesselExtension.h"
 #include "iconfonts/IconFontCatalog.h"
 #include "iconfonts/IconFontTables.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ CXmlElement* FirstChildNamed(CXmlElement& parent, CStringView name) {
 CString FindGlyphPath(const CString& file, int& unitsPerEm, int& horizAdvX,
                       const std::function<bool(const CXmlElement&)>& matches) {
     CXmlDocument svg;
-    svg.Load(file);
+    svg.Load(file, platform::kMaxSvgFontBytes);
     CXmlElement* defs = FirstChildNamed(svg.m_Root, u"defs");
     CXmlElement* font = defs != nullptr ? FirstChildNamed(*defs, u"font") : nullptr;
     if (font == nullptr) return {};

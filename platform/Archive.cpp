@@ -47,7 +47,7 @@ CArchive::CArchive(std::string_view bytes) : m_mode(load), m_bytes(bytes) {}
 
 CArchive::CArchive(const CString& path, Mode mode) : m_mode(mode), m_path(path), m_file(true) {
     if (mode == load) {
-        auto bytes = platform::ReadFileBytes(path);
+        auto bytes = platform::ReadFileBytes(path, platform::kMaxElementFileBytes);
         if (!bytes) throw CArchiveException(CArchiveException::readFailed);
         m_bytes = std::move(*bytes);
     }

@@ -41,7 +41,8 @@ public:
     // Loading from these bytes (copied).
     explicit CArchive(std::string_view bytes);
     // Over a file. Loading reads it at once (CArchiveException readFailed
-    // when it cannot); storing writes it on Close().
+    // when it cannot, is no regular file or is larger than
+    // platform::kMaxElementFileBytes); storing writes it on Close().
     CArchive(const CString& path, Mode mode);
 
     CArchive(const CArchive&) = delete;

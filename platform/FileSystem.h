@@ -2,6 +2,7 @@
 // ('/' separates folders); they are handed to the OS as UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,12 +12,24 @@
 
 namespace platform {
 
-// The whole content of a file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadFileBytes(const CString& path);
+// The most bytes read whole from each kind of file. Each lies far above any
+// real file of its kind, so only a wrong path meets it, and the file then
+// counts as unreadable instead of exhausting memory.
+inline constexpr size_t kMaxMapFileBytes = size_t(16) << 20;        // icon-font map: a few hundred KB
+inline constexpr size_t kMaxSvgFontBytes = size_t(32) << 20;        // SVG font: a few hundred KB
+inline constexpr size_t kMaxFontFileBytes = size_t(256) << 20;      // TrueType/OpenType: large CJK fonts, tens of MB
+inline constexpr size_t kMaxElementFileBytes = size_t(64) << 20;    // project stream or its JSON form: a few KB
+inline constexpr size_t kMaxSiteStructureBytes = size_t(64) << 20;  // the host's site XML: 100 bytes a page
+inline constexpr size_t kMaxStyleSheetBytes = size_t(16) << 20;     // an icon font's style sheet: tens of KB
 
-// Writes the file whole or not at all: the bytes go to a temporary file in
-// the same folder, which then replaces `path`. Returns false on failure and
-// leaves no temporary file behind.
+// The whole content of a regular file (symbolic links followed), or nothing
+// when it cannot be opened or read, is something else (a folder, a FIFO, a
+// device) or holds more than `maxBytes`.
+std::optional<std::string> ReadFileBytes(const CString& path, size_t maxBytes);
+
+// Writes the file whole or not at all: the bytes go to a new temporary file
+// in the same folder, which then replaces `path`. Returns false on failure
+// and leaves no temporary file behind.
 bool WriteFileAtomically(const CString& path, std::string_view bytes);
 
 // Creates one folder. False when it could not be made (it may exist already).
@@ -27,8 +40,8 @@ bool CreateFolder(const CString& path);
 // the folder exists afterwards.
 bool CreateFolderPath(const CString& path);
 
-// Copies `from` to `to`, replacing a file already there (written whole or
-// not at all). False on failure.
+// Copies the regular file `from` to `to`, replacing a file already there
+// (written whole or not at all), whatever its size. False on failure.
 bool CopyFileReplacing(const CString& from, const CString& to);
 
 bool IsDirectory(const CString& path);

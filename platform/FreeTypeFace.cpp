@@ -1,5 +1,7 @@
 #include "platform/FreeTypeFace.h"
 
+#include "platform/FileSystem.h"
+
 namespace platform {
 namespace {
 
@@ -25,7 +27,13 @@ FT_Library Library() {
 
 FreeTypeFace::FreeTypeFace(const CString& path) {
     FT_Library library = Library();
-    if (library == nullptr || FT_New_Face(library, ToUtf8(path).c_str(), 0, &m_face) != 0)
+    // Read here rather than by FreeType, so that only a regular file of a
+    // font's size is read at all.
+    std::optional<std::string> bytes = ReadFileBytes(path, kMaxFontFileBytes);
+    if (library == nullptr || !bytes) return;
+    m_bytes = std::move(*bytes);
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_bytes.data()), FT_Long(m_bytes.size()), 0,
+                           &m_face) != 0)
         m_face = nullptr;
 }
 

@@ -6,13 +6,16 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <string>
+
 #include "platform/String.h"
 
 namespace platform {
 
 class FreeTypeFace {
 public:
-    // Opens the font file; `ok()` tells whether it holds a font.
+    // Reads the font file; `ok()` tells whether it is a regular file that
+    // holds a font.
     explicit FreeTypeFace(const CString& path);
     ~FreeTypeFace();
     FreeTypeFace(const FreeTypeFace&) = delete;
@@ -26,6 +29,7 @@ public:
     FT_Outline* LoadOutline(char32_t code, int emPixels);
 
 private:
+    std::string m_bytes;  // the font file; FreeType reads it for as long as the face lives
     FT_Face m_face = nullptr;
 };
 

@@ -281,8 +281,8 @@ int CXmlDocument::ParseJson(CStringView text) {
     return 0;
 }
 
-int CXmlDocument::LoadJson(const CString& path) {
-    const std::optional<CString> text = ReadText(path);
+int CXmlDocument::LoadJson(const CString& path, size_t maxBytes) {
+    const std::optional<CString> text = ReadText(path, maxBytes);
     if (!text) {
         Reset();  // an error always leaves the tree empty
         return readers::kMalformed;

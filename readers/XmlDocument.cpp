@@ -289,15 +289,15 @@ void CXmlDocument::Reset() {
     m_pCurrent = &m_Root;
 }
 
-std::optional<CString> CXmlDocument::ReadText(const CString& path) {
-    const std::optional<std::string> bytes = platform::ReadFileBytes(path);
+std::optional<CString> CXmlDocument::ReadText(const CString& path, size_t maxBytes) {
+    const std::optional<std::string> bytes = platform::ReadFileBytes(path, maxBytes);
     if (!bytes) return std::nullopt;
     const std::string_view text(*bytes);
     return platform::From8Bit(text.substr(0, text.find('\0')));
 }
 
-int CXmlDocument::Load(const CString& path) {
-    std::optional<CString> text = ReadText(path);
+int CXmlDocument::Load(const CString& path, size_t maxBytes) {
+    std::optional<CString> text = ReadText(path, maxBytes);
     if (!text) return 0;
     std::erase_if(*text, [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t'; });
     return Parse(*text);

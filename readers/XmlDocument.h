@@ -14,14 +14,15 @@ public:
     virtual ~CXmlDocument();
 
     // Reads the file and parses it: 1 when it was read, 0 when it could not
-    // be opened or read (the tree then stays as it was).
-    int Load(const CString& path);
+    // be opened or read, is no regular file or holds more than `maxBytes`
+    // (the tree then stays as it was).
+    int Load(const CString& path, size_t maxBytes);
     // Replaces the tree by the tree of the text. Always 1.
     int Parse(CStringView text);
 
-    // JSON: 0 when read, -2 when malformed or unreadable, -3 when an object
-    // or array is not closed. After an error the tree is empty.
-    int LoadJson(const CString& path);
+    // JSON: 0 when read, -2 when malformed or unreadable (as for Load), -3
+    // when an object or array is not closed. After an error the tree is empty.
+    int LoadJson(const CString& path, size_t maxBytes);
     int ParseJson(CStringView text);
 
     // Child iteration; the cursor lives in `element`.
@@ -35,5 +36,5 @@ public:
 private:
     void Reset();
     // The file's 8-bit text up to its first zero byte, as UTF-16.
-    static std::optional<CString> ReadText(const CString& path);
+    static std::optional<CString> ReadText(const CString& path, size_t maxBytes);
 };

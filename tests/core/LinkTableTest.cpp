@@ -344,6 +344,25 @@ TEST_F(CopyFilesTest, CopiesNeverLeaveTheDestination) {
     EXPECT_EQ(Entries("out"), (std::vector<std::string>{"..x.txt", "a.pdf", "b.txt"}));
 }
 
+// The host interface reports no failure, but a host of this module can
+// learn which linked files were not copied, whatever the reason: a missing
+// source, a name that is no plain file name, a target it cannot write.
+TEST_F(CopyFilesTest, TellsWhichLinkedFilesWereNotCopied) {
+    std::filesystem::create_directories(folder / "out/b.txt");  // in the way of the copy
+    CTesselExtension e;
+    e.items[0].url = Source("a.pdf");
+    e.items[1].url = Source("missing.pdf");
+    e.items[2].url = Source("..");
+    e.items[3].children.push_back(Item(u"D1", Source("b.txt")));
+    e.items[4].url = u"http://example.com/x.pdf";
+    std::vector<CString> notCopied;
+    e.onFileNotCopied = [&notCopied](const CString& source) { notCopied.push_back(u"file://" + source); };
+    EXPECT_EQ(e.CopyFiles(Destination().c_str(), nullptr), 1);
+    EXPECT_EQ(notCopied, (std::vector<CString>{Source("missing.pdf"), Source(".."), Source("b.txt")}));
+    EXPECT_EQ(Entries("out"), (std::vector<std::string>{"a.pdf", "b.txt"}));
+    EXPECT_TRUE(Entries("out/b.txt").empty());
+}
+
 TEST(LinkTable, FontsAndResourcesToPublish) {
     const struct {
         const char16_t* iconFont;

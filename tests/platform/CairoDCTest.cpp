@@ -278,7 +278,7 @@ TEST(CairoDC, WritesPngWholeOrNotAtAll) {
     const auto dc = WhiteSurface(3, 2);
     const CString path = platform::FromUtf8(folder / "image.png");
     ASSERT_TRUE(dc->WritePng(path));
-    const auto bytes = platform::ReadFileBytes(path);
+    const auto bytes = platform::ReadFileBytes(path, 1 << 20);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_FALSE(dc->WritePng(platform::FromUtf8(folder / "missing/image.png")));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/FontFile.h"
 #include "platform/Raster.h"
@@ -18,8 +19,14 @@ TEST(FontFile, FamilyNameRecordedInTheFile) {
     const testing_cli::TempFolder temp;
     testing_cli::WriteFile(temp / "text.ttf", "not a font");
     testing_cli::WriteFile(temp / "cut.ttf", Head(kAwesomeTtf, 64));
-    for (const std::string& path : std::vector<std::string>{temp / "text.ttf", temp / "cut.ttf", temp / "missing.ttf", temp.path()})
+    // Neither waits for a writer nor reads without end.
+    testing_cli::MakeFifo(temp / "fifo.ttf");
+    std::filesystem::create_symlink("/dev/zero", temp / "zero.ttf");
+    for (const std::string& path : std::vector<std::string>{temp / "text.ttf", temp / "cut.ttf", temp / "missing.ttf",
+                                                            temp.path(), temp / "fifo.ttf", temp / "zero.ttf"}) {
         EXPECT_EQ(FontFamilyName(Text(path)), u"") << path;
+        EXPECT_TRUE(GlyphOutline(Text(path), 'a', 16).empty()) << path;
+    }
 }
 
 TEST(FontFile, GlyphOutlineInPixelsWithClosedFigures) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "readers/XmlDocument.h"
 #include "tests/readers/TreeText.h"
+#include "tests/tools/RunCli.h"
 
 namespace {
 
@@ -134,27 +137,37 @@ TEST(JsonReader, TextMayLieInTheTreeItReplaces) {
 
 class JsonLoad : public testing::Test {
 protected:
+    int Load(const CString& path) { return doc.LoadJson(path, platform::kMaxMapFileBytes); }
     CXmlDocument doc;
 };
 
 TEST_F(JsonLoad, KeepsLineBreaksForCommentsAndReadsBothEncodings) {
-    EXPECT_EQ(doc.LoadJson(WriteTempFile("utf8.json",
-                                 "// map\r\n{\"icons\":{\"e900\":{\"name\":\"Caf\xC3\xA9\"}}}")),
+    EXPECT_EQ(Load(WriteTempFile("utf8.json",
+                         "// map\r\n{\"icons\":{\"e900\":{\"name\":\"Caf\xC3\xA9\"}}}")),
               0);
     EXPECT_EQ(TreeText(doc.m_Root), "JSON(icons(e900(name=\"Caf\u00E9\")))");
 
-    EXPECT_EQ(doc.LoadJson(WriteTempFile("cp1252.ijmap", "{\"a\":\"\x80\xE9\"}")), 0);
+    EXPECT_EQ(Load(WriteTempFile("cp1252.ijmap", "{\"a\":\"\x80\xE9\"}")), 0);
     EXPECT_EQ(TreeText(doc.m_Root), "JSON(a=\"\u20AC\u00E9\")");
 
-    EXPECT_EQ(doc.LoadJson(WriteTempFile("zero.json", std::string("{\"a\":1}\0]", 9))), 0);
+    EXPECT_EQ(Load(WriteTempFile("zero.json", std::string("{\"a\":1}\0]", 9))), 0);
     EXPECT_EQ(TreeText(doc.m_Root), "JSON(a=\"1\")");
 }
 
 TEST_F(JsonLoad, UnreadableFileIsAnErrorWithAnEmptyTree) {
-    doc.Parse(u"<old/>");
-    EXPECT_EQ(doc.LoadJson(platform::FromUtf8(testing::TempDir() + "jsonload-missing/none.json")), -2);
+    const testing_cli::TempFolder folder;
+    testing_cli::MakeFifo(folder / "fifo.json");
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.json");
+    for (const std::string& path : {folder / "none.json", folder / "fifo.json", folder / "zero.json"}) {
+        doc.Parse(u"<old/>");
+        EXPECT_EQ(Load(platform::FromUtf8(path)), -2) << path;
+        EXPECT_EQ(TreeText(doc.m_Root), "") << path;
+    }
+    const CString map = WriteTempFile("limit.json", "{\"a\":1}");
+    EXPECT_EQ(doc.LoadJson(map, 7), 0);
+    EXPECT_EQ(doc.LoadJson(map, 6), -2);
     EXPECT_EQ(TreeText(doc.m_Root), "");
-    EXPECT_EQ(doc.LoadJson(WriteTempFile("bad.json", "{\"a\":1")), -3);
+    EXPECT_EQ(Load(WriteTempFile("bad.json", "{\"a\":1")), -3);
 }
 
 constexpr size_t kDeep = 1'000'000;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "tests/readers/TreeText.h"
+#include "tests/tools/RunCli.h"
 
 namespace {
 
@@ -235,34 +238,45 @@ TEST(XmlDocument, ChildCursorAtTheEdges) {
 
 class XmlLoad : public testing::Test {
 protected:
+    int Load(const CString& path) { return doc.Load(path, platform::kMaxSvgFontBytes); }
     CXmlDocument doc;
 };
 
 TEST_F(XmlLoad, RemovesLineBreaksAndTabsEverywhere) {
     const CString path =
         WriteTempFile("breaks.xml", "<site>\r\n\t<page\r\nname=\"x\"/>\r\n\t<p t=\"a\tb\r\nc\">te\txt</p>\r\n</site>");
-    EXPECT_EQ(doc.Load(path), 1);
+    EXPECT_EQ(Load(path), 1);
     EXPECT_EQ(TreeText(doc.m_Root), "site(pagename=\"x\" p{t=abc}=\"text\")");
     EXPECT_EQ(doc.m_strText, u"<site><pagename=\"x\"/><p t=\"abc\">text</p></site>");
 }
 
 TEST_F(XmlLoad, ReadsUtf8OrWindows1252AndStopsAtZero) {
-    EXPECT_EQ(doc.Load(WriteTempFile("utf8.xml", "<a t=\"caf\xC3\xA9 \xE2\x82\xAC\"/>")), 1);
+    EXPECT_EQ(Load(WriteTempFile("utf8.xml", "<a t=\"caf\xC3\xA9 \xE2\x82\xAC\"/>")), 1);
     EXPECT_EQ(doc.m_Root.GetAttribute(u"t"), u"caf\u00E9 \u20AC");
 
-    EXPECT_EQ(doc.Load(WriteTempFile("cp1252.xml", "<a t=\"caf\xE9 \x80\"/>")), 1);
+    EXPECT_EQ(Load(WriteTempFile("cp1252.xml", "<a t=\"caf\xE9 \x80\"/>")), 1);
     EXPECT_EQ(doc.m_Root.GetAttribute(u"t"), u"caf\u00E9 \u20AC");
 
-    EXPECT_EQ(doc.Load(WriteTempFile("zero.xml", std::string("<a><b/>\0<c/></a>", 16))), 1);
+    EXPECT_EQ(Load(WriteTempFile("zero.xml", std::string("<a><b/>\0<c/></a>", 16))), 1);
     EXPECT_EQ(TreeText(doc.m_Root), "a(b)");
 }
 
+// Only a regular file is read, and only up to the limit: a FIFO would wait
+// for a writer and /dev/zero never ends.
 TEST_F(XmlLoad, UnreadableFileKeepsThePreviousTree) {
+    const testing_cli::TempFolder folder;
+    testing_cli::MakeFifo(folder / "fifo.svg");
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.svg");
+    const CString big = WriteTempFile("limit.xml", "<big/>");
     doc.Parse(u"<kept><child/></kept>");
-    EXPECT_EQ(doc.Load(platform::FromUtf8(testing::TempDir() + "xmlload-missing/none.xml")), 0);
+    for (const std::string& path : {folder / "none.svg", folder.path(), folder / "fifo.svg", folder / "zero.svg"}) {
+        EXPECT_EQ(Load(platform::FromUtf8(path)), 0) << path;
+        EXPECT_EQ(TreeText(doc.m_Root), "kept(child)") << path;
+    }
+    EXPECT_EQ(doc.Load(big, 5), 0);
     EXPECT_EQ(TreeText(doc.m_Root), "kept(child)");
-    EXPECT_EQ(doc.Load(platform::FromUtf8(testing::TempDir())), 0);  // a folder
-    EXPECT_EQ(TreeText(doc.m_Root), "kept(child)");
+    EXPECT_EQ(doc.Load(big, 6), 1);
+    EXPECT_EQ(TreeText(doc.m_Root), "big");
 }
 
 constexpr size_t kDeep = 1'000'000;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/iconfonts/IconFontTesting.h"
@@ -54,6 +55,25 @@ TEST(IconsCommand, FoldersFromOptions) {
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+}
+
+// A map or font path that is no regular file counts as missing, at once:
+// a FIFO is not waited on, /dev/zero not read without end.
+TEST(IconsCommand, FilesThatAreNoRegularFilesAreNoMap) {
+    const icon_testing::FixtureLibrary library;
+    library.MakeFolder("Fifo");
+    testing_cli::MakeFifo(library.folder() + "Fifo/m.json");
+    testing_cli::MakeFifo(library.folder() + "Fifo/f.ttf");
+    library.MakeFolder("Zero");
+    std::filesystem::create_symlink("/dev/zero", library.folder() + "Zero/m.json");
+    std::filesystem::create_symlink("/dev/zero", library.folder() + "Zero/f.ttf");
+    for (const char* font : {"Fifo", "Zero"}) {
+        const auto result = RunCli({"icons", font, "--font-library", library.folder()});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const auto lines = Lines(result.out);
+        ASSERT_EQ(lines.size(), 94u) << font;  // the fallback entries
+        EXPECT_EQ(lines.front(), "a|a");
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/TesselExtension.h"
+#include "tests/iconfonts/IconFontTesting.h"
 #include "tests/tools/RunCli.h"
 
 namespace {
@@ -189,6 +191,52 @@ TEST(PageCommands, PublishListsTheLinkedFilesItCopied) {
         EXPECT_EQ(result.out, out + "/" + c.copy + "\n" + out + "/index.html\n");
         EXPECT_EQ(ReadFile(out + "/" + c.copy), "a");
     }
+}
+
+// The page is made all the same, but each linked file that was not copied
+// and an icon font without a font file get one warning line each; a copy
+// left by an earlier run is not taken for one made now.
+TEST(PageCommands, PublishWarnsOfWhatThePageLacks) {
+    const TempFolder folder;
+    const icon_testing::FixtureLibrary library;
+    library.Put("Mine", "m.json", R"({"icons":{"e900":{"name":"home"}}})");
+    WriteFile(folder / "a.pdf", "a");
+    const std::string file = ElementFile(folder, "lacks", R"({"iconFontName": "Mine", "inlineSvg": 0, "items": [
+        {"text": "A", "url": "file://)" + folder.path() + R"(/a.pdf"},
+        {"text": "B", "url": "file://)" + folder.path() + R"(/gone\nnow.pdf",
+         "children": [{"text": "B1", "url": "file://)" + folder.path() + R"(/gone\nnow.pdf"}]}]})");
+    const std::string out = folder / "out";
+    const std::vector<std::string> args{"publish", file, "--out", out, "--font-library", library.folder()};
+    const std::string fontWarning =
+        "glidebar publish: warning: no .ttf for the icon font \"Mine\" in " + library.folder() + "\n";
+    auto result = RunCli(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, out + "/a.pdf\n" + out + "/index.html\n");
+    EXPECT_EQ(result.err, "glidebar publish: warning: " + folder.path() +
+                              "/gone\\u000anow.pdf: the linked file was not copied\n" + fontWarning);
+
+    std::filesystem::remove(folder / "a.pdf");
+    result = RunCli(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, out + "/index.html\n");
+    EXPECT_TRUE(Contains(result.err, "warning: " + folder.path() + "/a.pdf: the linked file was not copied\n"));
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 3) << result.err;
+    EXPECT_TRUE(Contains(ReadFile(out + "/index.html"), "href=\"./a.pdf\""));
+}
+
+// The copy of a linked file whose name is as long as the folder allows.
+TEST(PageCommands, PublishCopiesLinkedFilesWithTheLongestNames) {
+    const TempFolder folder;
+    const std::string name = std::string(251, 'n') + ".pdf";
+    WriteFile(folder / name, "long");
+    const std::string file = ElementFile(folder, "long", R"({"inlineSvg": 1, "items": [
+        {"text": "A", "url": "file://)" + folder / name + R"("}]})");
+    const std::string out = folder / "out";
+    const auto result = RunCli({"publish", file, "--out", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, out + "/" + name + "\n" + out + "/index.html\n");
+    EXPECT_EQ(ReadFile(out + "/" + name), "long");
 }
 
 TEST(PageCommands, PublishesInlineSvgWithoutFonts) {

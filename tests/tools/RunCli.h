@@ -32,5 +32,7 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// A FIFO that no writer ever opens: reading it would wait for ever.
+void MakeFifo(const std::string& path);
 
 }  // namespace testing_cli

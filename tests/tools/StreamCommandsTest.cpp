@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "core/Fields.h"
@@ -209,6 +213,24 @@ TEST(StreamCommands, ImportStartsFromANewElement) {
     EXPECT_EQ(ReadFile(folder / "x.glb"), Store(expected));
 }
 
+// A file name may be as long as the folder allows (255 bytes): the write's
+// temporary file must fit too, and none is left behind.
+TEST(StreamCommands, NewAndImportWriteTheLongestNames) {
+    const testing_cli::TempFolder folder;
+    const std::string name = std::string(251, 'n') + ".glb";
+    auto result = RunCli({"new", folder / name});
+    ASSERT_EQ(result.status, 0) << result.err;
+    CTesselExtension expected;
+    EXPECT_EQ(ReadFile(folder / name), Store(expected));
+
+    WriteFile(folder / "x.json", R"({"fontName": "Serif"})");
+    result = RunCli({"import", folder / "x.json", folder / name});
+    ASSERT_EQ(result.status, 0) << result.err;
+    expected.fontName = u"Serif";
+    EXPECT_EQ(ReadFile(folder / name), Store(expected));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
 TEST(StreamCommands, BadJsonIsRefusedAndWritesNothing) {
     const struct {
         const char* json;
@@ -265,6 +287,36 @@ TEST(StreamCommands, ExportOfABrokenStreamFails) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
     EXPECT_EQ(RunCli({"new"}).status, 2);
+}
+
+// A stream file holds one element: bytes after it are corrupt data, not
+// an element that merely ends early, for every command that reads one. A
+// path that is no regular file is refused at once.
+TEST(StreamCommands, StreamFilesHoldOneElementAndNothingMore) {
+    const testing_cli::TempFolder folder;
+    WriteFile(folder / "long.glb", CustomStream() + "x");
+    testing_cli::MakeFifo(folder / "fifo.glb");
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.glb");
+    const struct {
+        const char* file;
+        const char* message;
+    } files[] = {{"long.glb", "1 byte(s) follow the element (corrupt or not an element stream)"},
+                 {"fifo.glb", "cannot be read"},
+                 {"zero.glb", "cannot be read"}};
+    for (const auto& f : files) {
+        const std::string file = folder / f.file;
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"export", file}, {"links", file}, {"html", file}, {"css", file},
+                 {"breakpoint-css", file, "-1"}, {"svg", file, "home"}, {"preview", file, "--out", folder / "x.png"},
+                 {"publish", file, "--out", folder / "out"}}) {
+            const auto result = RunCli(args);
+            EXPECT_EQ(result.status, 1) << args[0] << " " << f.file;
+            EXPECT_EQ(result.out, "") << args[0];
+            EXPECT_EQ(result.err, "glidebar " + args[0] + ": " + file + ": " + f.message + "\n");
+        }
+    }
+    EXPECT_FALSE(FileExists(folder / "x.png"));
+    EXPECT_FALSE(FileExists(folder / "out"));
 }
 
 TEST(StreamCommands, LinksListsEveryLinkInOrder) {

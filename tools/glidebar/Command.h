@@ -38,4 +38,9 @@ struct Command {
 
 const std::vector<const Command*>& Commands();
 
+// Tells of something the command left undone without failing: one line on
+// standard error, "glidebar COMMAND: warning: MESSAGE"; the exit status
+// stays as it is.
+void Warn(const std::string& message);
+
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "tools/glidebar/Element.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/Archive.h"
 #include "tools/glidebar/Command.h"
@@ -31,6 +32,11 @@ Element LoadElement(const std::string& path) {
     try {
         CArchive archive(ToText(path), CArchive::load);
         element->Serialize(archive);
+        // The element reads only its own bytes, as inside a host's project
+        // file; a stream file holds that one element and nothing more.
+        if (archive.Remaining() != 0)
+            throw Failure(path + ": " + std::to_string(archive.Remaining()) +
+                          " byte(s) follow the element (corrupt or not an element stream)");
     } catch (const CArchiveException& error) {
         throw Failure(path + ": " + Describe(error.m_cause));
     }

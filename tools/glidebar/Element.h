@@ -19,7 +19,8 @@ using Element = std::unique_ptr<CTesselExtension, ElementDeleter>;
 // A new element with its defaults.
 Element NewElement();
 // A new element loaded from a stream file; a Failure names the file and the
-// archive error when it cannot be read or does not load.
+// archive error when it cannot be read, does not load or holds bytes after
+// the element.
 Element LoadElement(const std::string& path);
 // Stores the element's stream into the file, whole or not at all.
 void StoreElement(CTesselExtension& element, const std::string& path);

@@ -48,7 +48,7 @@ int RunPublish(const Parsed& parsed) {
     options.fontLibrary = parsed["--font-library"].text;
     options.fontAwesome = parsed["--fontawesome"].text;
     if (const auto& site = parsed.All("--site"); !site.empty()) {
-        const auto bytes = platform::ReadFileBytes(ToText(site[0].text));
+        const auto bytes = platform::ReadFileBytes(ToText(site[0].text), platform::kMaxSiteStructureBytes);
         if (!bytes) throw Failure(site[0].text + ": cannot be read");
         options.siteStructure = *bytes;
     }

@@ -1,7 +1,6 @@
 #include "tools/glidebar/Publish.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -15,6 +14,7 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kFontAwesomeResource = "fontawesome-webfont.ttf";
+constexpr CStringView kFileScheme = u"file://";
 
 std::string Utf8(CStringView text) { return platform::ToUtf8(text); }
 
@@ -189,7 +189,8 @@ std::string ReadFontAwesomeStyleSheet(const std::string& fontFolder) {
     for (const std::string& candidate :
          {fontFolder + "font-awesome.css", fontFolder + "../css/font-awesome.css",
           std::string(GLIDEBAR_DEFAULT_FONTAWESOME_CSS)}) {
-        if (auto bytes = platform::ReadFileBytes(ToText(candidate))) return std::move(*bytes);
+        if (auto bytes = platform::ReadFileBytes(ToText(candidate), platform::kMaxStyleSheetBytes))
+            return std::move(*bytes);
     }
     throw Failure(fontFolder + ": no Font Awesome style sheet (font-awesome.css) beside the fonts");
 }
@@ -240,14 +241,27 @@ std::optional<std::string> CopiedPath(std::string published) {
     }
 }
 
-// The linked files that CopyFiles put into the folder, at the addresses the
-// markup gives them.
-void ListLinkedFiles(CTesselExtension& element, const std::string& folder, std::vector<std::string>& written) {
+// Has the element copy its linked files, as a host asks it to, and lists
+// the copies at the addresses the markup gives them. A file it could not
+// copy gets one warning, and a copy of it left by an earlier run is not
+// listed.
+void CopyLinkedFiles(CTesselExtension& element, const std::string& folder, std::vector<std::string>& written) {
+    std::vector<CString> failed;  // in link order, each once
+    element.onFileNotCopied = [&failed](const CString& source) {
+        if (std::find(failed.begin(), failed.end(), source) == failed.end()) failed.push_back(source);
+    };
+    element.CopyFiles(ToText(folder).c_str(), u"");
+    element.onFileNotCopied = nullptr;
+    for (const CString& source : failed) Warn(Utf8(source) + ": the linked file was not copied");
+
     std::set<std::string> seen;
     const int count = element.GetURLCount();
     for (int i = 0; i < count; ++i) {
         const CString url = element.GetURL(i);
-        if (url.find(u"file://") == CString::npos) continue;
+        const size_t scheme = url.find(kFileScheme);
+        if (scheme == CString::npos ||
+            std::find(failed.begin(), failed.end(), url.substr(scheme + kFileScheme.size())) != failed.end())
+            continue;
         const auto copied = CopiedPath(Utf8(element.GetRealURL(url)));
         if (!copied) continue;
         const std::string path = folder + *copied;
@@ -282,8 +296,7 @@ std::vector<std::string> PublishPage(CTesselExtension& element, const PageOption
     element.LoadBreakpointData(-1, 0);
 
     std::vector<std::string> written;
-    element.CopyFiles(ToText(folder).c_str(), u"");
-    ListLinkedFiles(element, folder, written);
+    CopyLinkedFiles(element, folder, written);
 
     // The fonts the element names. Its label font is a system font, left to
     // the browser.
@@ -306,8 +319,7 @@ std::vector<std::string> PublishPage(CTesselExtension& element, const PageOption
     const CString library = element.GetFontLibrary();
     const CString libraryFile = library.empty() || fontAwesomeCopied ? CString() : element.GetIconFontFileName(library);
     if (!library.empty() && !fontAwesomeCopied && libraryFile.empty())
-        std::fprintf(stderr, "glidebar publish: note: no .ttf for the icon font \"%s\" in %s\n",
-                     Utf8(library).c_str(), options.fontLibrary.c_str());
+        Warn("no .ttf for the icon font \"" + Utf8(library) + "\" in " + options.fontLibrary);
     if (!libraryFile.empty()) {
         const std::string source = Utf8(libraryFile);
         const std::string name = source.substr(source.rfind('/') + 1);

@@ -21,8 +21,10 @@ struct PageOptions {
 
 // Hands the element its context, copies the files and fonts it names and
 // writes the page. Returns the paths written, the page last. Throws Failure
-// when the folder cannot be made or a file the page needs cannot be copied
-// or written; the page itself is written whole or not at all.
+// when the folder cannot be made or a font the page needs cannot be copied
+// or the page written; the page itself is written whole or not at all. A
+// linked file that was not copied and an icon font without a font file only
+// give a warning (Warn), one line each.
 std::vector<std::string> PublishPage(CTesselExtension& element, const PageOptions& options);
 
 // Whether the text can stand as an element id in HTML and CSS unquoted: a

@@ -263,7 +263,7 @@ int RunExport(const Parsed& parsed) {
 // a given breakpoint map replaces its map.
 int RunImport(const Parsed& parsed) {
     const std::string& source = parsed[0].text;
-    const auto bytes = platform::ReadFileBytes(ToText(source));
+    const auto bytes = platform::ReadFileBytes(ToText(source), platform::kMaxElementFileBytes);
     if (!bytes) throw Failure(source + ": cannot be read");
     json given;
     try {

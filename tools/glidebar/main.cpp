@@ -15,6 +15,8 @@ std::vector<const Command*>& Registry() {
     return commands;
 }
 
+const char* runningCommand = nullptr;  // the name Warn reports under
+
 // A message as one line on standard error: file names and values in it
 // come from the user and may hold line breaks.
 int Report(const char* command, const std::string& message, int status) {
@@ -47,6 +49,8 @@ Command::Command(const char* name, const char* summary, std::vector<Argument> ar
 
 const std::vector<const Command*>& Commands() { return Registry(); }
 
+void Warn(const std::string& message) { Report(runningCommand, "warning: " + message, 0); }
+
 }  // namespace cli
 
 int main(int argc, char** argv) {
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
             std::cout << cli::HelpText(**found);
             return 0;
         }
+        cli::runningCommand = (*found)->name;
         return (*found)->run(*parsed);
     } catch (const cli::Failure& failure) {
         return cli::Report(argv[1], failure.what(), failure.status);
