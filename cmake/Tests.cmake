@@ -9,11 +9,15 @@ function(glidebar_skipped_test name reason)
   message(STATUS "${name} is skipped: ${reason}")
 endfunction()
 
+# Helpers the tests share; never installed.
+add_library(glidebar-test-support STATIC tests/support/UiDriver.cpp)
+target_link_libraries(glidebar-test-support PUBLIC glidebar-platform GTest::gtest)
+
 # Unit tests of the element's code, linked with its objects directly.
 file(GLOB_RECURSE GLIDEBAR_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-list(FILTER GLIDEBAR_TEST_SOURCES EXCLUDE REGEX "/tests/(module|install|browser)/")
+list(FILTER GLIDEBAR_TEST_SOURCES EXCLUDE REGEX "/tests/(module|install|browser|support)/")
 add_executable(glidebar-tests ${GLIDEBAR_TEST_SOURCES})
-target_link_libraries(glidebar-tests PRIVATE glidebar-core GTest::gtest_main GTest::gmock)
+target_link_libraries(glidebar-tests PRIVATE glidebar-core glidebar-test-support GTest::gtest_main GTest::gmock)
 target_compile_definitions(glidebar-tests PRIVATE
   GLIDEBAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   GLIDEBAR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"

@@ -29,3 +29,9 @@ struct SIZE {
     int32_t cy = 0;
     friend bool operator==(const SIZE&, const SIZE&) = default;
 };
+
+struct POINT {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const POINT&, const POINT&) = default;
+};
