@@ -89,20 +89,24 @@ int MessageBox(HWND, CStringView text, CStringView caption, UINT type) {
     return answer;
 }
 
-bool ChooseFile(const ui::FileDialogRequest& request, CString& path) {
-    The().fileDialogs.push_back(request);
-    const std::optional<FileAnswer> answer = Take<FileAnswer>("a file dialog");
-    if (!answer || !answer->path) return false;
-    path = *answer->path;
+// A common dialog: noted, then answered by the next step when it is one for
+// it; cancelled otherwise.
+template <typename Answer, typename Request, typename Value>
+bool Choose(std::vector<Request>& requests, const Request& request, const char* opened,
+            std::optional<Value> Answer::*answer, Value& chosen) {
+    requests.push_back(request);
+    const std::optional<Answer> step = Take<Answer>(opened);
+    if (!step || !((*step).*answer)) return false;
+    chosen = *((*step).*answer);
     return true;
 }
 
+bool ChooseFile(const ui::FileDialogRequest& request, CString& path) {
+    return Choose(The().fileDialogs, request, "a file dialog", &FileAnswer::path, path);
+}
+
 bool ChooseColor(const ui::ColorDialogRequest& request, COLORREF& chosen) {
-    The().colorDialogs.push_back(request);
-    const std::optional<ColorAnswer> answer = Take<ColorAnswer>("a colour dialog");
-    if (!answer || !answer->color) return false;
-    chosen = *answer->color;
-    return true;
+    return Choose(The().colorDialogs, request, "a colour dialog", &ColorAnswer::color, chosen);
 }
 
 int Metric(int index) {

@@ -155,6 +155,25 @@ TEST(Dialog, EnterClicksTheDefaultButtonOnlyWhileItIsEnabled) {
     EXPECT_EQ(dialog.number, 9);
 }
 
+TEST(Dialog, TabMovesTheFocusThroughTheTabStopsAndEscapeCancels) {
+    UiDriver ui;
+    const ui::DialogTemplate t = SampleTemplate();
+    NumberDialog dialog(t);
+    std::vector<int> focus;
+    ui.OnNextModal(u"Sample", [&](UiDriver& d) {
+        for (int i = 0; i < 4; ++i) {
+            focus.push_back(d.FocusId());
+            d.Key(VK_TAB);
+        }
+        focus.push_back(d.FocusId());
+        d.Type(142, u"1");
+        d.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(focus, (std::vector<int>{142, 148, IDOK, IDCANCEL, 142}));
+    EXPECT_EQ(dialog.number, 7);
+}
+
 TEST(Dialog, NothingScriptedEndsAsCancelAtOnceAndChangesNothing) {
     UiDriver ui;
     const ui::DialogTemplate t = SampleTemplate();
