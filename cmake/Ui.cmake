@@ -7,7 +7,10 @@ add_library(glidebar-ui OBJECT
   platform/ui/Dialog.cpp
   platform/ui/Input.cpp
   platform/ui/PropertySheet.cpp
+  platform/ui/Settings.cpp
   platform/ui/Window.cpp)
+# The settings store keeps its files through GLib's key files.
+target_link_libraries(glidebar-ui PRIVATE PkgConfig::GLIB)
 add_library(glidebar-headless OBJECT
   platform/headless/Headless.cpp)
 foreach(_ui_target glidebar-ui glidebar-headless)

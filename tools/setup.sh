@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config git python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libfontconfig-dev libcairo2-dev
+  libfreetype-dev libfontconfig-dev libcairo2-dev libglib2.0-dev
   libpugixml-dev nlohmann-json3-dev libjsmn-dev
   chromium fonts-dejavu-core fonts-liberation
 )

@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/ui/Settings.h"
 #include "tools/glidebar/Command.h"
 
 namespace cli {
@@ -54,6 +55,9 @@ void Warn(const std::string& message) { Report(runningCommand, "warning: " + mes
 }  // namespace cli
 
 int main(int argc, char** argv) {
+    // As the host, this program names the settings the module keeps (its
+    // URL history, the page picker's last folder).
+    ui::SetApplicationNames(u"Glidebar", u"glidebar");
     if (argc < 2) return cli::Report(nullptr, "expects a command (see glidebar --help)", 2);
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
         std::cout << cli::HelpText();
