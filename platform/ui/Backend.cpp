@@ -1,5 +1,6 @@
 #include "platform/ui/Backend.h"
 
+#include "platform/Desktop.h"
 #include "platform/headless/Headless.h"
 
 namespace ui {
@@ -28,7 +29,9 @@ bool IsClipboardFormatAvailable(UINT format) {
     return Backend().isClipboardFormatAvailable && Backend().isClipboardFormatAvailable(format);
 }
 
-bool OpenDocument(CStringView path) { return Backend().openDocument && Backend().openDocument(path); }
+bool OpenDocument(CStringView path) {
+    return Backend().openDocument ? Backend().openDocument(path) : platform::OpenWithDefaultApplication(path);
+}
 
 std::unique_ptr<CDC> CreateScreenDC() { return Backend().createDC(nullptr); }
 
