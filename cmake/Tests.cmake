@@ -26,6 +26,8 @@ target_compile_definitions(glidebar-tests PRIVATE
   GLIDEBAR_FONTAWESOME_DIR="${GLIDEBAR_FONTAWESOME_DIR}"
   GLIDEBAR_NODE_MODULES="${GLIDEBAR_NODE_MODULES}")
 add_dependencies(glidebar-tests glidebar)
+# The drawing layer's tests lend it Cairo contexts of their own.
+target_link_libraries(glidebar-tests PRIVATE PkgConfig::CAIRO)
 # Parameterised cases are named by their index, not by the printed bytes of
 # their values.
 gtest_discover_tests(glidebar-tests DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)

@@ -318,22 +318,103 @@ public:
 
 // ---- The surface -------------------------------------------------------------
 
+namespace {
+
+bool Fits(int width, int height) {
+    return width >= 1 && width <= CDC::kMaxSide && height >= 1 && height <= CDC::kMaxSide;
+}
+
+}  // namespace
+
+// Where drawing goes: a Cairo context and the surface it draws on, both
+// referenced here.
 struct CCairoDC::Surface {
-    cairo_surface_t* image = nullptr;
+    cairo_surface_t* target = nullptr;
     cairo_t* cr = nullptr;
+    bool borrowed = false;  // the caller's context, its state saved on entry
+
+    Surface() = default;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
     ~Surface() {
+        if (borrowed) cairo_restore(cr);
         cairo_destroy(cr);
-        cairo_surface_destroy(image);
+        cairo_surface_destroy(target);
+    }
+
+    // Draws on the image from now on, with a context of its own.
+    bool DrawOn(cairo_surface_t* image) {
+        cairo_t* next = cairo_create(image);
+        cairo_destroy(cr);
+        cr = next;
+        cairo_surface_reference(image);
+        cairo_surface_destroy(target);
+        target = image;
+        return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     }
 };
 
+class CCairoDC::Bitmap : public CBitmap {
+public:
+    static std::unique_ptr<Bitmap> Make(int width, int height) {
+        if (!Fits(width, height)) return nullptr;
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(image);
+            return nullptr;
+        }
+        return std::unique_ptr<Bitmap>(new Bitmap(image, width, height));
+    }
+    ~Bitmap() override { cairo_surface_destroy(image); }
+
+    cairo_surface_t* const image;
+    const int width;
+    const int height;
+
+private:
+    Bitmap(cairo_surface_t* image, int width, int height) : image(image), width(width), height(height) {}
+};
+
 std::unique_ptr<CCairoDC> CCairoDC::Create(int width, int height, int dpi) {
-    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide || dpi < 1) return nullptr;
+    if (!Fits(width, height) || dpi < 1) return nullptr;
     auto surface = std::make_unique<Surface>();
-    surface->image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    surface->cr = cairo_create(surface->image);
-    if (cairo_status(surface->cr) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    const bool made = surface->DrawOn(image);
+    cairo_surface_destroy(image);
+    if (!made) return nullptr;
     return std::unique_ptr<CCairoDC>(new CCairoDC(std::move(surface), width, height, dpi));
+}
+
+std::unique_ptr<CCairoDC> CCairoDC::Borrow(cairo_t* cr, int width, int height, int dpi) {
+    if (cr == nullptr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || !Fits(width, height) || dpi < 1) return nullptr;
+    auto surface = std::make_unique<Surface>();
+    surface->cr = cairo_reference(cr);
+    surface->target = cairo_surface_reference(cairo_get_group_target(cr));
+    surface->borrowed = true;
+    cairo_save(cr);
+    return std::unique_ptr<CCairoDC>(new CCairoDC(std::move(surface), width, height, dpi));
+}
+
+std::unique_ptr<CDC> CCairoDC::CreateCompatibleDC() {
+    auto stock = Bitmap::Make(1, 1);
+    auto surface = std::make_unique<Surface>();
+    if (stock == nullptr || !surface->DrawOn(stock->image)) return nullptr;
+    auto memory = std::unique_ptr<CCairoDC>(new CCairoDC(std::move(surface), 1, 1, dpi));
+    memory->SetStockBitmap(std::move(stock));
+    return memory;
+}
+
+std::unique_ptr<CBitmap> CCairoDC::CreateCompatibleBitmap(int width, int height) {
+    return Bitmap::Make(width, height);
+}
+
+bool CCairoDC::UseBitmap(CBitmap& bitmap) {
+    const auto* own = dynamic_cast<const Bitmap*>(&bitmap);
+    if (own == nullptr) return false;
+    surface->DrawOn(own->image);
+    width = own->width;
+    height = own->height;
+    return true;
 }
 
 CCairoDC::CCairoDC(std::unique_ptr<Surface> surface, int width, int height, int dpi)
@@ -358,10 +439,13 @@ void CCairoDC::Clear(COLORREF colour) {
 }
 
 COLORREF CCairoDC::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    cairo_surface_flush(surface->image);
+    cairo_surface_t* image = surface->target;
+    // A surface of another kind has no data and measures 0 × 0.
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(image) || y >= cairo_image_surface_get_height(image))
+        return 0;
+    cairo_surface_flush(image);
     const unsigned char* row =
-        cairo_image_surface_get_data(surface->image) + size_t(y) * size_t(cairo_image_surface_get_stride(surface->image));
+        cairo_image_surface_get_data(image) + size_t(y) * size_t(cairo_image_surface_get_stride(image));
     const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
     return RGB(uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb));
 }
@@ -372,12 +456,15 @@ bool CCairoDC::WritePng(const CString& path) const {
         static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
         return CAIRO_STATUS_SUCCESS;
     };
-    cairo_surface_flush(surface->image);
-    if (cairo_surface_write_to_png_stream(surface->image, append, &png) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_flush(surface->target);
+    if (cairo_surface_write_to_png_stream(surface->target, append, &png) != CAIRO_STATUS_SUCCESS) return false;
     return platform::WriteFileAtomically(path, png);
 }
 
-int CCairoDC::GetDeviceCaps(int index) const { return index == LOGPIXELSX || index == LOGPIXELSY ? dpi : 0; }
+int CCairoDC::GetDeviceCaps(int index) const {
+    if (index == LOGPIXELSX || index == LOGPIXELSY) return dpi;
+    return index == RASTERCAPS ? RC_BITBLT : 0;
+}
 
 std::unique_ptr<CFont> CCairoDC::CreateFontIndirect(const LOGFONT& description) {
     return std::make_unique<Font>(*this, description);
@@ -456,4 +543,61 @@ int CCairoDC::DrawText(CStringView text, const RECT& rect, unsigned format) {
     }
     cairo_restore(cr);
     return drawnHeight;
+}
+
+// ---- Focus rectangles and copies ----------------------------------------------
+
+void CCairoDC::DrawFocusRect(const RECT& rect) {
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    cairo_t* cr = surface->cr;
+    // The four sides without overlap, so no pixel is inverted twice.
+    const double left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
+    AddRectangle(cr, left, top, right, top + 1);
+    if (bottom - top > 1) AddRectangle(cr, left, bottom - 1, right, bottom);
+    if (bottom - top > 2) {
+        AddRectangle(cr, left, top + 1, left + 1, bottom - 1);
+        if (right - left > 1) AddRectangle(cr, right - 1, top + 1, right, bottom - 1);
+    }
+    // White where x + y is even, nothing elsewhere: the difference of white
+    // and a colour is its inverse.
+    cairo_surface_t* dots = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+    cairo_surface_flush(dots);
+    if (unsigned char* data = cairo_image_surface_get_data(dots)) {
+        const int stride = cairo_image_surface_get_stride(dots);
+        reinterpret_cast<uint32_t*>(data)[0] = 0xFFFFFFFF;
+        reinterpret_cast<uint32_t*>(data + stride)[1] = 0xFFFFFFFF;
+    }
+    cairo_surface_mark_dirty(dots);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(dots);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_set_source(cr, pattern);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(dots);
+}
+
+bool CCairoDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, uint32_t rop) {
+    const auto* from = dynamic_cast<const CCairoDC*>(source);
+    if (from == nullptr || !CanCopyFrom(source, rop)) return false;
+    // Where the source's image lands here, cut to the copied area.
+    const int64_t dx = int64_t(x) - xSrc;
+    const int64_t dy = int64_t(y) - ySrc;
+    const int64_t left = std::max<int64_t>(x, dx);
+    const int64_t top = std::max<int64_t>(y, dy);
+    const int64_t right = std::min(int64_t(x) + width, dx + from->width);
+    const int64_t bottom = std::min(int64_t(y) + height, dy + from->height);
+    cairo_t* cr = surface->cr;
+    // What is left after the cut lies near the surface, and so does dx, dy.
+    if (!AddRectangle(cr, double(left), double(top), double(right), double(bottom))) return true;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, from->surface->target, double(dx), double(dy));
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return true;
 }

@@ -1,15 +1,18 @@
 // The drawing surface the element paints on: a device context in the style
 // of the platform's graphics interface, with the state it keeps (selected
-// font, text colour, background mode and colour) and the drawing operations
-// the element and its controls use. Back-ends: CRecordingDC (keeps every
-// call, for exact tests) and CCairoDC (a raster image).
+// font, pen, brush, bitmap and palette, text colour, background mode and
+// colour, current position) and the drawing operations the element and its
+// controls use. Back-ends: CRecordingDC (keeps every call, for exact tests)
+// and CCairoDC (a raster image).
 //
 // Coordinates are device pixels; font heights are in pixels too, with the
-// platform's sign rule (see LOGFONT::lfHeight).
+// platform's sign rule (see LOGFONT::lfHeight). Rectangles exclude their
+// right and bottom edges, lines their end point.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -17,9 +20,14 @@
 
 // ---- Constants, with the platform's values -----------------------------
 
-// GetDeviceCaps indexes: dots per inch across and down.
+// GetDeviceCaps indexes: dots per inch across and down, and the raster
+// capabilities (RC_ bits).
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
+constexpr int RASTERCAPS = 38;
+
+constexpr int RC_BITBLT = 0x0001;
+constexpr int RC_PALETTE = 0x0100;  // colours go through a system palette
 
 // Background modes: text is drawn over what is there, or over a box filled
 // with the background colour first.
@@ -48,6 +56,21 @@ constexpr uint8_t NONANTIALIASED_QUALITY = 3;
 constexpr uint8_t ANTIALIASED_QUALITY = 4;
 
 constexpr int LF_FACESIZE = 32;
+
+constexpr int PS_SOLID = 0;
+
+// BitBlt raster operation: the source replaces the destination.
+constexpr uint32_t SRCCOPY = 0x00CC0020;
+
+// DrawFrameControl: the type, and the part and state flags.
+constexpr unsigned DFC_SCROLL = 3;
+constexpr unsigned DFCS_SCROLLDOWN = 0x0001;
+constexpr unsigned DFCS_INACTIVE = 0x0100;
+constexpr unsigned DFCS_PUSHED = 0x0200;
+
+// A colour taken from the selected palette on palette devices; drawn as its
+// RGB value elsewhere.
+constexpr COLORREF PALETTERGB(uint8_t r, uint8_t g, uint8_t b) { return 0x02000000 | RGB(r, g, b); }
 
 // number × numerator ÷ denominator computed in 64 bits and rounded to the
 // nearest integer (halves away from zero); -1 when the denominator is 0 or
@@ -80,6 +103,63 @@ struct LOGFONT {
 
 class CDC;
 
+// A pen for lines and outlines. Pens and brushes are values: a context draws
+// with a copy of the one selected, so releasing it early harms nothing.
+// Every pen is drawn as the one-pixel solid line the controls use, whatever
+// its style and width; both are kept for the record.
+class CPen {
+public:
+    CPen(int style, int width, COLORREF colour) : style(style), width(width), colour(colour) {}
+    int GetStyle() const { return style; }
+    int GetWidth() const { return width; }
+    COLORREF GetColor() const { return colour; }
+
+private:
+    int style;
+    int width;
+    COLORREF colour;
+};
+
+// A solid brush for fills and frames.
+class CBrush {
+public:
+    explicit CBrush(COLORREF colour) : colour(colour) {}
+    COLORREF GetColor() const { return colour; }
+
+private:
+    COLORREF colour;
+};
+
+struct PALETTEENTRY {
+    uint8_t peRed = 0;
+    uint8_t peGreen = 0;
+    uint8_t peBlue = 0;
+    uint8_t peFlags = 0;
+};
+
+// A logical palette: the colours a window wants on a palette device. The
+// surfaces here are true-colour, where selecting one changes nothing drawn.
+class CPalette {
+public:
+    explicit CPalette(std::vector<PALETTEENTRY> entries) : entries(std::move(entries)) {}
+    int GetEntryCount() const { return int(entries.size()); }
+
+private:
+    std::vector<PALETTEENTRY> entries;
+};
+
+// The colours of the classic three-dimensional look, as the window layer's
+// system colours give them.
+struct FrameColors {
+    COLORREF face = 0;        // the button's surface
+    COLORREF highlight = 0;   // inner lit edge
+    COLORREF light = 0;       // outer lit edge
+    COLORREF shadow = 0;      // inner shaded edge
+    COLORREF darkShadow = 0;  // outer shaded edge
+    COLORREF text = 0;        // the arrow
+    friend bool operator==(const FrameColors&, const FrameColors&) = default;
+};
+
 // A font made by one device context for drawing on it. The caller of
 // CreateFontIndirect owns it. Destroying it while it is selected selects the
 // context's own default font again, so the context never draws with a dead
@@ -102,13 +182,35 @@ private:
     LOGFONT description;
 };
 
+// An off-screen image made by CreateCompatibleBitmap, drawn on by selecting
+// it into a memory context (CreateCompatibleDC) and shown with BitBlt. The
+// caller owns it. It is selected into one context at a time; destroying it
+// while selected selects the context's own 1 × 1 bitmap again.
+class CBitmap {
+public:
+    virtual ~CBitmap();
+    CBitmap(const CBitmap&) = delete;
+    CBitmap& operator=(const CBitmap&) = delete;
+
+protected:
+    CBitmap() = default;
+
+private:
+    friend class CDC;
+    CDC* selectedIn = nullptr;
+};
+
 class CDC {
 public:
+    // Largest width and height of a surface or bitmap, so an image stays
+    // within 256 MiB.
+    static constexpr int kMaxSide = 8192;
+
     virtual ~CDC();
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
-    // LOGPIXELSX or LOGPIXELSY; 0 for any other index.
+    // LOGPIXELSX, LOGPIXELSY or RASTERCAPS; 0 for any other index.
     virtual int GetDeviceCaps(int index) const = 0;
 
     // The description of the system's default GUI font at this device's
@@ -123,6 +225,22 @@ public:
     // before; null (and no change) for null or another context's font.
     virtual CFont* SelectObject(CFont* font);
     CFont* GetCurrentFont() const { return selectedFont; }
+    // Select a pen or brush (the context keeps a copy) and return the one
+    // selected before; null, and no change, for null. A new context has a
+    // black pen and a white brush.
+    virtual CPen* SelectObject(CPen* pen);
+    virtual CBrush* SelectObject(CBrush* brush);
+    // Memory contexts only: draw into this bitmap from now on. Returns the
+    // bitmap selected before; null, and no change, for null, a bitmap of
+    // another back-end or selected elsewhere, or a context that is not a
+    // memory context.
+    virtual CBitmap* SelectObject(CBitmap* bitmap);
+    // Returns the palette selected before; null, and no change, for null.
+    // The background flag is kept for the record only.
+    virtual CPalette* SelectPalette(CPalette* palette, bool forceBackground);
+    // Maps the selected palette into the system palette; returns the number
+    // of entries mapped, 0 on a true-colour device.
+    virtual unsigned RealizePalette();
 
     // Each setter returns the previous value. A mode other than TRANSPARENT
     // and OPAQUE is refused: nothing changes and 0 is returned.
@@ -149,19 +267,85 @@ public:
     // background colour first. Returns the height of the drawn text.
     virtual int DrawText(CStringView text, const RECT& rect, unsigned format) = 0;
 
+    // A one-pixel border just inside the rectangle in the brush's colour;
+    // an empty or inverted rectangle draws nothing.
+    virtual void FrameRect(const RECT& rect, const CBrush& brush);
+    // The rectangle outlined in the pen's colour (its outermost pixels) and
+    // filled inside the outline with the brush's colour.
+    virtual void Rectangle(const RECT& rect);
+    // Moves the current position (initially 0, 0) and returns the old one.
+    virtual POINT MoveTo(int x, int y);
+    POINT GetCurrentPosition() const { return position; }
+    // A line in the pen's colour from the current position up to, not
+    // including, (x, y), which becomes the current position. Lines across
+    // or down are exact; a slanted line takes, along its longer axis, the
+    // pixel nearest the ideal line, halves away from the start.
+    virtual bool LineTo(int x, int y);
+    // The dotted focus outline: the rectangle's outermost pixels whose
+    // x + y is even are inverted, so drawing it twice removes it.
+    virtual void DrawFocusRect(const RECT& rect) = 0;
+    // Only DFC_SCROLL with DFCS_SCROLLDOWN: a scroll bar's down button in
+    // the classic look. Normal: a raised two-pixel edge (light and
+    // highlight above and left, dark shadow and shadow below and right)
+    // around the face colour. DFCS_PUSHED: a flat one-pixel shadow frame,
+    // the arrow one pixel down and right. The arrow is a downward triangle
+    // min(width, height) ÷ 4 rows high, centred, in the text colour;
+    // DFCS_INACTIVE embosses it in highlight under shadow. False, drawing
+    // nothing, for another type or part.
+    virtual bool DrawFrameControl(const RECT& rect, unsigned type, unsigned state, const FrameColors& colors);
+
+    // A memory context: a context of the same back-end, at the same
+    // resolution, drawing into a 1 × 1 bitmap until another is selected.
+    // Null when it cannot be made.
+    virtual std::unique_ptr<CDC> CreateCompatibleDC() = 0;
+    // A bitmap for this back-end's memory contexts, black at first; null
+    // when a side is not in 1..kMaxSide or it cannot be made.
+    virtual std::unique_ptr<CBitmap> CreateCompatibleBitmap(int width, int height) = 0;
+    // Copies width × height pixels at (xSrc, ySrc) of the source to (x, y)
+    // here; parts outside the source's image stay as they are. False when
+    // the rop is not SRCCOPY or the source is null, this context itself or
+    // of another back-end.
+    virtual bool BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, uint32_t rop) = 0;
+
 protected:
     CDC() = default;
     // Called by a back-end's constructor with its default font, which the
     // context owns and selects first.
     void SetStockFont(std::unique_ptr<CFont> font);
+    // Makes a memory context: the bitmap is its own and selected first.
+    void SetStockBitmap(std::unique_ptr<CBitmap> bitmap);
+    // Draw into the bitmap from now on; false, changing nothing, for a
+    // bitmap of another back-end. Called only on memory contexts.
+    virtual bool UseBitmap(CBitmap& bitmap) = 0;
+    // The frame controls DrawFrameControl draws.
+    static bool Draws(unsigned type, unsigned state) { return type == DFC_SCROLL && (state & 0xFF) == DFCS_SCROLLDOWN; }
+    // The checks every BitBlt starts with (see there).
+    bool CanCopyFrom(const CDC* source, uint32_t rop) const {
+        return source != nullptr && source != this && rop == SRCCOPY;
+    }
+    const CPen& Pen() const { return pen; }
+    const CBrush& Brush() const { return brush; }
 
 private:
     friend class CFont;
+    friend class CBitmap;
     void Forget(const CFont& font);
+    void Forget(const CBitmap& bitmap);
 
     std::vector<CFont*> liveFonts;
     std::unique_ptr<CFont> stockFont;
     CFont* selectedFont = nullptr;
+    CPen stockPen{PS_SOLID, 1, RGB(0, 0, 0)};
+    CBrush stockBrush{RGB(255, 255, 255)};
+    CPalette stockPalette{{}};
+    CPen pen = stockPen;
+    CBrush brush = stockBrush;
+    CPen* selectedPen = &stockPen;
+    CBrush* selectedBrush = &stockBrush;
+    CPalette* selectedPalette = &stockPalette;
+    std::unique_ptr<CBitmap> stockBitmap;
+    CBitmap* selectedBitmap = nullptr;
+    POINT position;
     int bkMode = OPAQUE;
     COLORREF bkColor = RGB(255, 255, 255);
     COLORREF textColor = RGB(0, 0, 0);

@@ -2,13 +2,16 @@
 // PNG output, checked pixel by pixel.
 #include "platform/CairoDC.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/RecordingDC.h"
 #include "tests/tools/RunCli.h"
 
 namespace {
@@ -283,6 +286,235 @@ TEST(CairoDC, WritesPngWholeOrNotAtAll) {
     EXPECT_EQ(bytes->substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_FALSE(dc->WritePng(platform::FromUtf8(folder / "missing/image.png")));
     EXPECT_FALSE(testing_cli::FileExists(folder / "missing"));
+}
+
+// The pixels of a surface as rows of characters: '.' for white, '#' for the
+// colour given, '?' for any other.
+std::vector<std::string> Picture(const CCairoDC& dc, COLORREF ink) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < dc.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < dc.Width(); ++x) {
+            const COLORREF pixel = dc.GetPixel(x, y);
+            row += pixel == kWhite ? '.' : pixel == ink ? '#' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+constexpr COLORREF kInk = 0x3695F2;
+
+TEST(CairoDC, LinesLeaveOutTheirEndPoint) {
+    const struct {
+        POINT from, to;
+        std::vector<std::string> picture;
+    } cases[] = {
+        {{1, 1}, {6, 1}, {"........", ".#####..", "........", "........", "........"}},
+        {{6, 3}, {1, 3}, {"........", "........", "........", "..#####.", "........"}},
+        {{7, 4}, {7, 0}, {"........", ".......#", ".......#", ".......#", ".......#"}},
+        {{0, 0}, {4, 4}, {"#.......", ".#......", "..#.....", "...#....", "........"}},
+        // Halves round away from the start.
+        {{0, 0}, {4, 2}, {"#.......", ".##.....", "...#....", "........", "........"}},
+        {{3, 3}, {3, 3}, {"........", "........", "........", "........", "........"}},
+    };
+    for (const auto& c : cases) {
+        const auto dc = WhiteSurface(8, 5);
+        CPen pen(PS_SOLID, 1, kInk);
+        dc->SelectObject(&pen);
+        dc->MoveTo(c.from.x, c.from.y);
+        EXPECT_TRUE(dc->LineTo(c.to.x, c.to.y));
+        EXPECT_EQ(Picture(*dc, kInk), c.picture) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(dc->GetCurrentPosition(), c.to);
+    }
+}
+
+TEST(CairoDC, FarOffLinesDrawOnlyWhatTheSurfaceShows) {
+    const auto dc = WhiteSurface(8, 5);
+    CPen pen(PS_SOLID, 1, kInk);
+    dc->SelectObject(&pen);
+    dc->MoveTo(INT_MIN, 2);
+    dc->LineTo(INT_MAX, 2);
+    dc->MoveTo(5, INT_MAX);
+    dc->LineTo(5, INT_MIN);
+    // Steep and far: x moves by one over the whole range of y, passing
+    // x = 1/2 half a pixel above the surface.
+    dc->MoveTo(0, INT_MIN);
+    dc->LineTo(1, INT_MAX);
+    EXPECT_EQ(Picture(*dc, kInk),
+              (std::vector<std::string>{".#...#..", ".#...#..", "########", ".#...#..", ".#...#.."}));
+}
+
+TEST(CairoDC, FramesAndRectanglesKeepToTheirOutermostPixels) {
+    const auto dc = WhiteSurface(8, 6);
+    dc->FrameRect(RECT{1, 1, 5, 5}, CBrush(kInk));
+    dc->FrameRect(RECT{6, 1, 6, 5}, CBrush(0x000000));  // empty: nothing
+    EXPECT_EQ(Picture(*dc, kInk),
+              (std::vector<std::string>{"........", ".####...", ".#..#...", ".#..#...", ".####...", "........"}));
+
+    dc->Clear(kWhite);
+    CPen pen(PS_SOLID, 1, kInk);
+    CBrush brush(PALETTERGB(0x70, 0x80, 0x90));  // drawn as its RGB value
+    dc->SelectObject(&pen);
+    dc->SelectObject(&brush);
+    dc->Rectangle(RECT{2, 1, 7, 5});
+    EXPECT_EQ(Picture(*dc, kInk),
+              (std::vector<std::string>{"........", "..#####.", "..#???#.", "..#???#.", "..#####.", "........"}));
+    EXPECT_EQ(dc->GetPixel(4, 2), RGB(0x70, 0x80, 0x90));
+}
+
+TEST(CairoDC, FocusRectanglesInvertEveryOtherPixelOfTheOutline) {
+    const auto dc = WhiteSurface(9, 6);
+    dc->FillSolidRect(RECT{0, 0, 9, 1}, 0x123456);
+    dc->DrawFocusRect(RECT{0, 0, 9, 6});
+    // On white the inverted pixels are black; the coloured top row turns
+    // into the inverse colour where x + y is even.
+    EXPECT_EQ(Picture(*dc, 0x000000),
+              (std::vector<std::string>{"?????????", ".........", "#.......#", ".........", "#.......#",
+                                        ".#.#.#.#."}));
+    EXPECT_EQ(dc->GetPixel(0, 0), 0xEDCBA9u);
+    EXPECT_EQ(dc->GetPixel(1, 0), 0x123456u);
+    // A second call takes it away.
+    dc->DrawFocusRect(RECT{0, 0, 9, 6});
+    EXPECT_EQ(dc->GetPixel(0, 0), 0x123456u);
+    // One pixel high, the top and bottom sides are the same pixels, dotted
+    // once.
+    dc->DrawFocusRect(RECT{2, 3, 7, 4});
+    EXPECT_EQ(Picture(*dc, 0x000000)[3], "...#.#...");
+    dc->DrawFocusRect(RECT{2, 3, 7, 4});
+    dc->FillSolidRect(RECT{0, 0, 9, 1}, kWhite);
+    EXPECT_TRUE(Blank(*dc));
+}
+
+TEST(CairoDC, ClassicScrollArrowsArePushedAndGreyed) {
+    constexpr FrameColors kColors{0xC0C0C0, 0xFFFFFF, 0xDFDFDF, 0x808080, 0x404040, 0x000000};
+    const auto draw = [&](unsigned state) {
+        auto dc = WhiteSurface(17, 17);
+        EXPECT_TRUE(dc->DrawFrameControl(RECT{0, 0, 17, 17}, DFC_SCROLL, DFCS_SCROLLDOWN | state, kColors));
+        return dc;
+    };
+    const auto normal = draw(0);
+    EXPECT_EQ(normal->GetPixel(0, 0), kColors.light);
+    EXPECT_EQ(normal->GetPixel(16, 0), kColors.darkShadow);
+    EXPECT_EQ(normal->GetPixel(1, 1), kColors.highlight);
+    EXPECT_EQ(normal->GetPixel(15, 15), kColors.shadow);
+    EXPECT_EQ(normal->GetPixel(2, 2), kColors.face);
+    // A 17-pixel button has a four-row arrow, 7 wide at the top, centred.
+    const auto arrowRows = [](const CCairoDC& dc, COLORREF colour) {
+        std::vector<std::string> rows;
+        for (int y = 5; y < 12; ++y) {
+            std::string row;
+            for (int x = 3; x < 14; ++x) row += dc.GetPixel(x, y) == colour ? '#' : '.';
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    EXPECT_EQ(arrowRows(*normal, kColors.text),
+              (std::vector<std::string>{"...........", "..#######..", "...#####...", "....###....", ".....#.....",
+                                        "...........", "..........."}));
+    const auto pushed = draw(DFCS_PUSHED);
+    EXPECT_EQ(pushed->GetPixel(0, 0), kColors.shadow);
+    EXPECT_EQ(pushed->GetPixel(16, 16), kColors.shadow);
+    EXPECT_EQ(pushed->GetPixel(1, 1), kColors.face);
+    EXPECT_EQ(arrowRows(*pushed, kColors.text),
+              (std::vector<std::string>{"...........", "...........", "...#######.", "....#####..", ".....###...",
+                                        "......#....", "..........."}));
+    // Far beyond the surface, the arrow's middle covers all of it.
+    const auto huge = WhiteSurface(20, 20);
+    huge->DrawFrameControl(RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, DFC_SCROLL, DFCS_SCROLLDOWN, kColors);
+    const std::vector<COLORREF> pixels = Pixels(*huge);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), kColors.text), 400);
+    // Greyed: the arrow in the shadow colour over a lit copy one pixel down
+    // and right.
+    const auto inactive = draw(DFCS_INACTIVE);
+    EXPECT_EQ(arrowRows(*inactive, kColors.shadow), arrowRows(*normal, kColors.text));
+    EXPECT_EQ(arrowRows(*inactive, kColors.highlight),
+              (std::vector<std::string>{"...........", "...........", "........##.", ".......##..", "......##...",
+                                        "......#....", "..........."}));
+}
+
+TEST(CairoDC, OffScreenBitmapsLandAtTheirOffset) {
+    const auto dc = WhiteSurface(12, 10);
+    const std::unique_ptr<CDC> memory = dc->CreateCompatibleDC();
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->GetDeviceCaps(LOGPIXELSY), 96);
+    EXPECT_EQ(dc->CreateCompatibleBitmap(0, 1), nullptr);
+    EXPECT_EQ(dc->CreateCompatibleBitmap(1, CDC::kMaxSide + 1), nullptr);
+    std::unique_ptr<CBitmap> image = dc->CreateCompatibleBitmap(6, 4);
+    ASSERT_NE(image, nullptr);
+    CBitmap* const old = memory->SelectObject(image.get());
+    ASSERT_NE(old, nullptr);
+    // The bitmap starts black; mark its pixel (1, 1) and (5, 3).
+    memory->FillSolidRect(RECT{1, 1, 2, 2}, kInk);
+    memory->FillSolidRect(RECT{5, 3, 6, 4}, kInk);
+
+    // Source (1, 1), 8 × 8: only the 5 × 3 that the bitmap has are copied.
+    EXPECT_TRUE(dc->BitBlt(4, 2, 8, 8, memory.get(), 1, 1, SRCCOPY));
+    EXPECT_EQ(Picture(*dc, kInk), (std::vector<std::string>{
+                                      "............",
+                                      "............",
+                                      "....#????...",
+                                      "....?????...",
+                                      "....????#...",
+                                      "............",
+                                      "............",
+                                      "............",
+                                      "............",
+                                      "............",
+                                  }));
+    EXPECT_EQ(dc->GetPixel(5, 2), 0x000000u);
+    EXPECT_FALSE(dc->BitBlt(0, 0, 1, 1, dc.get(), 0, 0, SRCCOPY));
+    EXPECT_FALSE(dc->BitBlt(0, 0, 1, 1, memory.get(), 0, 0, 0x00EE0086));
+    CRecordingDC recording;
+    EXPECT_FALSE(dc->BitBlt(0, 0, 1, 1, &recording, 0, 0, SRCCOPY));
+    // Far-off copies change nothing.
+    EXPECT_TRUE(dc->BitBlt(INT_MAX, 0, INT_MAX, 1, memory.get(), INT_MIN, 0, SRCCOPY));
+    EXPECT_EQ(dc->GetPixel(11, 0), kWhite);
+
+    // Released while selected: the memory context draws on its own 1 × 1
+    // bitmap again.
+    memory->FillSolidRect(RECT{0, 0, 1, 1}, 0x0000FF);
+    image.reset();
+    memory->FillSolidRect(RECT{0, 0, 6, 4}, kInk);
+    EXPECT_TRUE(dc->BitBlt(0, 8, 6, 2, memory.get(), 0, 0, SRCCOPY));
+    EXPECT_EQ(dc->GetPixel(0, 8), kInk);
+    EXPECT_EQ(dc->GetPixel(1, 8), kWhite);
+    EXPECT_EQ(dc->GetPixel(0, 9), kWhite);
+    EXPECT_EQ(memory->SelectObject(old), old);
+}
+
+TEST(CairoDC, DrawsThroughABorrowedContextAndLeavesItAsItWas) {
+    EXPECT_EQ(CCairoDC::Borrow(nullptr, 4, 4, 96), nullptr);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 6, 4);
+    cairo_t* cr = cairo_create(image);
+    EXPECT_EQ(CCairoDC::Borrow(cr, 0, 4, 96), nullptr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_translate(cr, 2, 1);  // where a widget sits in its window
+    {
+        const auto dc = CCairoDC::Borrow(cr, 4, 3, 120);
+        ASSERT_NE(dc, nullptr);
+        EXPECT_EQ(dc->GetDeviceCaps(LOGPIXELSY), 120);
+        dc->FillSolidRect(RECT{0, 0, 1, 1}, kInk);
+        dc->DrawFocusRect(RECT{1, 0, 4, 3});
+        EXPECT_EQ(dc->GetPixel(2, 1), kInk);
+        // The dots follow the context's coordinates: (2, 0) is inverted.
+        EXPECT_EQ(dc->GetPixel(3, 1), kWhite);
+        EXPECT_EQ(dc->GetPixel(4, 1), 0x000000u);
+    }
+    // The caller's source and transformation are back.
+    double red = 0, green = 0, blue = 0, alpha = 0;
+    EXPECT_EQ(cairo_pattern_get_rgba(cairo_get_source(cr), &red, &green, &blue, &alpha), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(blue, 1.0);
+    EXPECT_EQ(red, 0.0);
+    double x = 0, y = 0;
+    cairo_user_to_device(cr, &x, &y);
+    EXPECT_EQ(x, 2.0);
+    EXPECT_EQ(y, 1.0);
+    EXPECT_EQ(cairo_get_operator(cr), CAIRO_OPERATOR_OVER);
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
 }
 
 }  // namespace
