@@ -12,6 +12,9 @@
 // destroys the window when it dies first; a destroyed window leaves its
 // object with a null m_hWnd. A local object that is only given an m_hWnd is
 // a plain view: it neither receives messages nor destroys the window.
+// ~CWnd runs after a derived class's members are gone, so a class whose
+// handlers use its members (its controls reporting their last deletions,
+// say) destroys its window in its own destructor.
 //
 // Coordinates: a child's rectangle is in its parent's client coordinates, a
 // top-level window's in screen coordinates; a rectangle is always the client

@@ -11,6 +11,8 @@ public:
         CreateEx(0, u"Host", u"Host", WS_POPUP | WS_VISIBLE, RECT{0, 0, 300, 300}, nullptr, 0);
         tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES, RECT{0, 0, 200, 200}, this, 345);
     }
+    // While the members that hear the tree's last reports still live.
+    ~TreeHost() override { DestroyWindow(); }
 
     std::vector<std::string> log;
     bool vetoCollapse = false;
