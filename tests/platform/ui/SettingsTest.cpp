@@ -150,6 +150,19 @@ TEST(Settings, PathsAndNamesAKeyFileCannotHoldAreRefused) {
     EXPECT_EQ(ReadFile(store.file), before);
 }
 
+// The file is replaced through a temporary file with a short name of its
+// own, so a profile name as long as the folder allows is written too.
+TEST(Settings, AProfileNameAsLongAsAFileNameMayBeIsKept) {
+    const CString longest(255 - 5, u'p');  // with ".conf", NAME_MAX bytes
+    SettingsSandbox store(u"Glidebar", longest);
+    ASSERT_TRUE(WriteProfileString(u"Settings", u"LastExpanded", u"Blog"));
+    EXPECT_EQ(GetProfileString(u"Settings", u"LastExpanded"), u"Blog");
+    EXPECT_EQ(ReadFile(store.file), "[Settings]\nLastExpanded=Blog\n");
+    ui::SetApplicationNames(u"Glidebar", longest + u"p");
+    EXPECT_FALSE(WriteProfileString(u"Settings", u"LastExpanded", u"Blog"));
+    EXPECT_EQ(Entries(store.folder / "Glidebar"), std::vector<std::string>{Utf8(longest) + ".conf"});
+}
+
 TEST(Settings, WithoutApplicationNamesNothingIsReadOrWritten) {
     SettingsSandbox store;
     ui::SetApplicationNames(u"", u"");
