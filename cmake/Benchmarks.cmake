@@ -22,8 +22,11 @@ if(_missing)
   list(JOIN _missing ", " _missing)
   glidebar_skipped_test(bench.EveryBenchmarkRunsOnce "no benchmarks without ${_missing}")
 else()
-  file(GLOB GLIDEBAR_BENCH_SOURCES CONFIGURE_DEPENDS bench/*.cpp)
-  add_executable(glidebar-bench ${GLIDEBAR_BENCH_SOURCES})
+  add_executable(glidebar-bench
+    bench/DrawBench.cpp
+    bench/IconSvgBench.cpp
+    bench/PersistenceBench.cpp
+    bench/ReadersBench.cpp)
   # The peers: pugixml, nlohmann::json and jsmn (header only) for the readers,
   # opentype.js through node for inline SVG, Cairo for the drawing layer.
   target_include_directories(glidebar-bench PRIVATE "${GLIDEBAR_JSMN_INCLUDE_DIR}")

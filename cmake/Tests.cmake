@@ -14,9 +14,45 @@ add_library(glidebar-test-support STATIC tests/support/UiDriver.cpp)
 target_link_libraries(glidebar-test-support PUBLIC glidebar-platform GTest::gtest)
 
 # Unit tests of the element's code, linked with its objects directly.
-file(GLOB_RECURSE GLIDEBAR_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-list(FILTER GLIDEBAR_TEST_SOURCES EXCLUDE REGEX "/tests/(module|install|browser|support)/")
-add_executable(glidebar-tests ${GLIDEBAR_TEST_SOURCES})
+add_executable(glidebar-tests
+  tests/controls/DialogResizeTest.cpp
+  tests/controls/HistoryComboTest.cpp
+  tests/controls/RegKeyExTest.cpp
+  tests/controls/ThemeAccessTest.cpp
+  tests/core/LinkTableTest.cpp
+  tests/core/MenuItemTest.cpp
+  tests/core/PersistenceTest.cpp
+  tests/core/TesselExtensionTest.cpp
+  tests/iconfonts/IconFontCatalogTest.cpp
+  tests/iconfonts/IconSvgTest.cpp
+  tests/iconfonts/SvgFontLookupTest.cpp
+  tests/output/FormatTest.cpp
+  tests/output/IconCssTest.cpp
+  tests/output/MenuCssTest.cpp
+  tests/output/MenuHtmlTest.cpp
+  tests/platform/ArchiveTest.cpp
+  tests/platform/CairoDCTest.cpp
+  tests/platform/DesktopTest.cpp
+  tests/platform/DeviceContextTest.cpp
+  tests/platform/FileSystemTest.cpp
+  tests/platform/FontFileTest.cpp
+  tests/platform/StringTest.cpp
+  tests/platform/headless/HeadlessTest.cpp
+  tests/platform/ui/ControlsTest.cpp
+  tests/platform/ui/DialogTest.cpp
+  tests/platform/ui/PropertySheetTest.cpp
+  tests/platform/ui/SettingsTest.cpp
+  tests/platform/ui/TreeCtrlTest.cpp
+  tests/preview/DrawTest.cpp
+  tests/preview/PreviewRasterTest.cpp
+  tests/readers/JsonReaderTest.cpp
+  tests/readers/XmlDocumentTest.cpp
+  tests/tools/CommandLineTest.cpp
+  tests/tools/IconCommandsTest.cpp
+  tests/tools/PageCommandsTest.cpp
+  tests/tools/PreviewCommandTest.cpp
+  tests/tools/RunCli.cpp
+  tests/tools/StreamCommandsTest.cpp)
 target_link_libraries(glidebar-tests PRIVATE glidebar-core glidebar-test-support GTest::gtest_main GTest::gmock)
 target_compile_definitions(glidebar-tests PRIVATE
   GLIDEBAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -34,8 +70,7 @@ gtest_discover_tests(glidebar-tests DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
 
 # The module as a host sees it: loaded with dlopen, driven through the
 # virtual table only.
-file(GLOB GLIDEBAR_MODULE_TEST_SOURCES CONFIGURE_DEPENDS tests/module/*.cpp)
-add_executable(glidebar-module-tests ${GLIDEBAR_MODULE_TEST_SOURCES})
+add_executable(glidebar-module-tests tests/module/ModuleTest.cpp)
 target_link_libraries(glidebar-module-tests PRIVATE glidebar-platform GTest::gtest_main ${CMAKE_DL_LIBS})
 target_compile_definitions(glidebar-module-tests PRIVATE
   GLIDEBAR_MODULE_PATH="$<TARGET_FILE:glidebar-module>")
