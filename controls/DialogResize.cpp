@@ -89,8 +89,11 @@ void CDialogResize::InitResize(bool addGripper, bool useMinTrackSize, DWORD forc
             } else if (entry.flags == kEndGroup) {
                 if (!groupStart) throw std::invalid_argument("a resize group ends without a start");
                 const size_t count = resizeData.size() - *groupStart;
-                if (count == 0) throw std::invalid_argument("a resize group is empty");
-                if (count > 0xFF) throw std::invalid_argument("a resize group holds more than 255 controls");
+                // One throw for both: with two, GCC 12 at -O2 takes groupStart
+                // below for possibly unset and fails the build.
+                if (count == 0 || count > 0xFF)
+                    throw std::invalid_argument(count == 0 ? "a resize group is empty"
+                                                           : "a resize group holds more than 255 controls");
                 resizeData[*groupStart].flags |= DWORD(count) << kCountShift;
                 groupStart.reset();
             }
