@@ -9,9 +9,19 @@ function(glidebar_skipped_test name reason)
   message(STATUS "${name} is skipped: ${reason}")
 endfunction()
 
-# Helpers the tests share; never installed.
-add_library(glidebar-test-support STATIC tests/support/UiDriver.cpp)
+# Helpers the tests share; never installed. The menu builders stay in their
+# header, so the library holds none of the element's code.
+add_library(glidebar-test-support STATIC
+  tests/support/Files.cpp
+  tests/support/Raster.cpp
+  tests/support/RunCli.cpp
+  tests/support/TempFolder.cpp
+  tests/support/UiDriver.cpp)
 target_link_libraries(glidebar-test-support PUBLIC glidebar-platform GTest::gtest)
+# The raster comparison draws with Cairo and FreeType directly, apart from
+# the code under test.
+target_link_libraries(glidebar-test-support PRIVATE PkgConfig::CAIRO PkgConfig::FREETYPE)
+target_compile_definitions(glidebar-test-support PRIVATE GLIDEBAR_CLI="$<TARGET_FILE:glidebar>")
 
 # Unit tests of the element's code, linked with its objects directly.
 add_executable(glidebar-tests
@@ -47,17 +57,16 @@ add_executable(glidebar-tests
   tests/preview/PreviewRasterTest.cpp
   tests/readers/JsonReaderTest.cpp
   tests/readers/XmlDocumentTest.cpp
+  tests/support/RasterTest.cpp
   tests/tools/CommandLineTest.cpp
   tests/tools/IconCommandsTest.cpp
   tests/tools/PageCommandsTest.cpp
   tests/tools/PreviewCommandTest.cpp
-  tests/tools/RunCli.cpp
   tests/tools/StreamCommandsTest.cpp)
 target_link_libraries(glidebar-tests PRIVATE glidebar-core glidebar-test-support GTest::gtest_main GTest::gmock)
 target_compile_definitions(glidebar-tests PRIVATE
   GLIDEBAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   GLIDEBAR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-  GLIDEBAR_CLI="$<TARGET_FILE:glidebar>"
   GLIDEBAR_FONT_LIBRARY_DIR="${GLIDEBAR_FONT_LIBRARY_DIR}"
   GLIDEBAR_FONTAWESOME_DIR="${GLIDEBAR_FONTAWESOME_DIR}"
   GLIDEBAR_NODE_MODULES="${GLIDEBAR_NODE_MODULES}")

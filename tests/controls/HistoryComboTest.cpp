@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/SettingsSandbox.h"
 #include "tests/support/UiDriver.h"
 
@@ -172,7 +173,7 @@ TEST_F(UrlBox, AHistoryWhoseKeyCannotBeOpenedStaysEmptyAndWritesNothing) {
     EXPECT_EQ(box.GetCount(), 0);
     EXPECT_EQ(box.sectionName, u"");
     EXPECT_EQ(Add(u"http://site/a"), 0);
-    EXPECT_EQ(testing_cli::ReadFile(store.file), "not a key file\n");
+    EXPECT_EQ(support::ReadFile(store.file), "not a key file\n");
 }
 
 // The entries' item data go with the window, and with the object when it

@@ -8,17 +8,13 @@
 
 #include "core/TesselExtension.h"
 #include "platform/Archive.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/MenuBuilders.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-CMenuItem Item(const CString& text, const CString& url, std::vector<CMenuItem> children = {}) {
-    CMenuItem item;
-    item.text = text;
-    item.url = url;
-    item.children = std::move(children);
-    return item;
-}
+using support::Item;
 
 // A (A1 (A1a), A2), B
 void UseExampleTree(CTesselExtension& e) {
@@ -267,7 +263,7 @@ protected:
     CopyFilesTest() {
         std::filesystem::create_directories(folder / "src");
         std::filesystem::create_directories(folder / "out");
-        for (const char* name : {"a.pdf", "b.txt", "c.PDF"}) testing_cli::WriteFile(folder / ("src/" + std::string(name)), name);
+        for (const char* name : {"a.pdf", "b.txt", "c.PDF"}) support::WriteFile(folder / ("src/" + std::string(name)), name);
     }
     CString Source(const std::string& name) const { return platform::FromUtf8("file://" + (folder / ("src/" + name))); }
     CString Destination() const { return platform::FromUtf8(folder / "out/"); }
@@ -278,7 +274,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    testing_cli::TempFolder folder;
+    support::TempFolder folder;
 };
 
 TEST_F(CopyFilesTest, CopiesFromEveryLevelIntoTheSubfolders) {
@@ -290,9 +286,9 @@ TEST_F(CopyFilesTest, CopiesFromEveryLevelIntoTheSubfolders) {
     e.items[3].url = u"http://example.com/c.PDF";
     e.items[4].url = Source("c.PDF");
     EXPECT_EQ(e.CopyFiles(Destination().c_str(), nullptr), 1);
-    EXPECT_EQ(testing_cli::ReadFile(folder / "out/files/a.pdf"), "a.pdf");
-    EXPECT_EQ(testing_cli::ReadFile(folder / "out/files/c.PDF"), "c.PDF");
-    EXPECT_EQ(testing_cli::ReadFile(folder / "out/b.txt"), "b.txt");
+    EXPECT_EQ(support::ReadFile(folder / "out/files/a.pdf"), "a.pdf");
+    EXPECT_EQ(support::ReadFile(folder / "out/files/c.PDF"), "c.PDF");
+    EXPECT_EQ(support::ReadFile(folder / "out/b.txt"), "b.txt");
     EXPECT_EQ(Entries("out"), (std::vector<std::string>{"b.txt", "files"}));
     EXPECT_EQ(Entries("out/files"), (std::vector<std::string>{"a.pdf", "c.PDF"}));
 }
@@ -306,8 +302,8 @@ TEST_F(CopyFilesTest, CreatesTheWholeFolderPath) {
     e.items[1].url = Source("b.txt");
     e.items[2].url = Source("missing.pdf");  // its folder is made all the same
     e.CopyFiles(platform::FromUtf8(folder / "out/new/site/").c_str(), nullptr);
-    EXPECT_EQ(testing_cli::ReadFile(folder / "out/new/site/docs/pdf/a.pdf"), "a.pdf");
-    EXPECT_EQ(testing_cli::ReadFile(folder / "out/new/site/text/plain/b.txt"), "b.txt");
+    EXPECT_EQ(support::ReadFile(folder / "out/new/site/docs/pdf/a.pdf"), "a.pdf");
+    EXPECT_EQ(support::ReadFile(folder / "out/new/site/text/plain/b.txt"), "b.txt");
     EXPECT_EQ(Entries("out/new/site"), (std::vector<std::string>{"docs", "text"}));
     EXPECT_EQ(Entries("out/new/site/docs/pdf"), (std::vector<std::string>{"a.pdf"}));
     e.items[3].url = Source("c.PDF");
@@ -331,7 +327,7 @@ TEST_F(CopyFilesTest, TrailingSeparatorKeepsTheLinkOnTheCopy) {
 }
 
 TEST_F(CopyFilesTest, CopiesNeverLeaveTheDestination) {
-    testing_cli::WriteFile(folder / "src/..x.txt", "dots");
+    support::WriteFile(folder / "src/..x.txt", "dots");
     CTesselExtension e;
     e.SetPublishFolders({u"pdf|../escaped", u"txt|sub\\..\\..\\escaped"});
     e.items[0].url = Source("a.pdf");

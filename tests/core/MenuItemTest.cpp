@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/MenuItem.h"
+#include "tests/support/MenuBuilders.h"
 
 namespace {
 
 CMenuItem Item(const char16_t* text, std::vector<CMenuItem> children = {}) {
-    CMenuItem item;
-    item.text = text;
-    item.textCopy = text;
-    item.url = CString(u"u:") + text;
-    item.color = 0x102030;
-    item.children = std::move(children);
-    return item;
+    return support::Item(text, CString(u"u:") + text, std::move(children)).TextCopy(text).Color(0x102030);
 }
 
 TEST(MenuItem, DefaultsAreEmptyWithAutomaticColour) {

@@ -6,6 +6,7 @@
 #include "core/ClipboardPayload.h"
 #include "core/TesselExtension.h"
 #include "platform/Archive.h"
+#include "tests/support/MenuBuilders.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ std::string Bytes(std::initializer_list<int> values) {
 }
 
 CMenuItem Item(const char16_t* text, const char16_t* url, std::vector<CMenuItem> children = {}) {
-    CMenuItem item;
-    item.text = text;
-    item.textCopy = text;
-    item.url = url;
-    item.target = u"_blank";
-    item.icon = u"star";
-    item.color = 0x00123456;
-    item.children = std::move(children);
-    return item;
+    return support::Item(text, url, std::move(children)).Target(u"_blank").Icon(u"star").TextCopy(text).Color(0x00123456);
 }
 
 // An element unlike the defaults in every stored field.

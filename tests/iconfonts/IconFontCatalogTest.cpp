@@ -12,6 +12,7 @@
 #include "iconfonts/IconFontTables.h"
 #include "output/Format.h"
 #include "tests/iconfonts/IconFontTesting.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool NamesSorted(const CStringArray& entries) {
 
 // name -> code point of every `.fa-NAME:before` rule of a Font Awesome style sheet.
 std::multimap<std::string, unsigned> FontAwesomeSheet(const std::string& package) {
-    const std::string css = testing_cli::ReadFile(kNodeModules + "/" + package + "/css/font-awesome.css");
+    const std::string css = support::ReadFile(kNodeModules + "/" + package + "/css/font-awesome.css");
     static const std::regex rule(R"re(((?:\.fa-[a-z0-9-]+:before\s*,?\s*)+)\{\s*content:\s*"\\([0-9a-f]+)")re");
     static const std::regex name(R"(\.fa-([a-z0-9-]+):before)");
     std::multimap<std::string, unsigned> names;
@@ -101,7 +102,7 @@ TEST_F(IconFontCatalog, MaterialIconsTableIsTheCodepointsFile) {
         EXPECT_TRUE(Has(map, row)) << platform::ToUtf8(row);
 
     std::istringstream codepoints(
-        testing_cli::ReadFile(kNodeModules + "/material-design-icons-iconfont/dist/fonts/codepoints"));
+        support::ReadFile(kNodeModules + "/material-design-icons-iconfont/dist/fonts/codepoints"));
     std::set<CString> published;
     for (std::string name, code; codepoints >> name >> code;) {
         std::replace(name.begin(), name.end(), '_', ' ');
@@ -176,7 +177,7 @@ TEST(IconFontMapFile, ReadsTheFirstMapFileOfTheFontsFolder) {
     library.Put("Empty", "m.json", "");
     library.Put("Truncated", "m.ijmap",
                 Head(kLibrary + "Material Icons/MaterialIcons-Regular.ijmap", 5000));
-    library.Put("Whole", "m.ijmap", testing_cli::ReadFile(kLibrary + "Material Icons/MaterialIcons-Regular.ijmap"));
+    library.Put("Whole", "m.ijmap", support::ReadFile(kLibrary + "Material Icons/MaterialIcons-Regular.ijmap"));
 
     CTesselExtension element;
     UseFolders(element, library.folder(), kFontAwesome);
@@ -203,7 +204,7 @@ TEST(IconFontMapFile, FontNamesStayInsideTheLibrary) {
     // Dots inside a name are part of a plain folder name.
     for (const std::string dotted : {"A..B", "Inside..", "..Leading"}) {
         root.Put("lib/" + dotted, "m.json", R"({"icons":{"e904":{"name":"Dotted"}}})");
-        root.Put("lib/" + dotted, "font.ttf", testing_cli::ReadFile(kIconicTtf));
+        root.Put("lib/" + dotted, "font.ttf", support::ReadFile(kIconicTtf));
     }
 
     CTesselExtension element;
@@ -312,8 +313,8 @@ TEST_F(IconFontCatalog, FamilyNamesAndFontFiles) {
 
     const FixtureLibrary library;
     library.MakeFolder("Fonts/a.ttf");
-    library.Put("Fonts", "b.ttf", testing_cli::ReadFile(kIconicTtf));
-    library.Put("Fonts", "c.ttf", testing_cli::ReadFile(kMaterialTtf));
+    library.Put("Fonts", "b.ttf", support::ReadFile(kIconicTtf));
+    library.Put("Fonts", "c.ttf", support::ReadFile(kMaterialTtf));
     library.Put("Garbage", "g.ttf", "no font at all");
     library.Put("Truncated", "t.ttf", Head(kIconicTtf, 200));
     CTesselExtension fixtures;

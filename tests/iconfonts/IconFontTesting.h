@@ -6,7 +6,8 @@
 #include <string>
 
 #include "core/TesselExtension.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace icon_testing {
 
@@ -32,17 +33,17 @@ public:
     // Writes `bytes` to library/font/name, making the font's folder.
     void Put(const std::string& font, const std::string& name, const std::string& bytes) const {
         std::filesystem::create_directories(m_temp / font);
-        testing_cli::WriteFile(m_temp / (font + "/" + name), bytes);
+        support::WriteFile(m_temp / (font + "/" + name), bytes);
     }
     void MakeFolder(const std::string& relative) const { std::filesystem::create_directories(m_temp / relative); }
 
 private:
-    testing_cli::TempFolder m_temp;
+    support::TempFolder m_temp;
 };
 
 // The first `size` bytes of a file.
 inline std::string Head(const std::string& path, size_t size) {
-    return testing_cli::ReadFile(path).substr(0, size);
+    return support::ReadFile(path).substr(0, size);
 }
 
 }  // namespace icon_testing

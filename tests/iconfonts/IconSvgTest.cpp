@@ -9,8 +9,9 @@
 #include "core/TesselExtension.h"
 #include "iconfonts/IconSvg.h"
 #include "platform/FontFile.h"
-#include "platform/Raster.h"
 #include "tests/iconfonts/IconFontTesting.h"
+#include "tests/support/Files.h"
+#include "tests/support/Raster.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ Box ExpectDrawsGlyph(const CString& svg, const std::string& fontFile, char32_t c
         left = std::min(left, std::round(p.x));
         top = std::min(top, std::round(p.y));
     }
-    const platform::GrayImage drawn = platform::FillSvgPath(data, em, em);
-    const platform::GrayImage font = platform::RenderGlyph(Text(fontFile), code, em, box.left - left, box.top - top, em, em);
+    const support::GrayImage drawn = support::FillSvgPath(data, em, em);
+    const support::GrayImage font = support::RenderGlyph(Text(fontFile), code, em, box.left - left, box.top - top, em, em);
     long ink = 0, drawnInk = 0, far = 0;
     for (size_t i = 0; i < drawn.coverage.size(); ++i) {
         ink += font.coverage[i];
@@ -200,8 +201,8 @@ TEST_F(IconSvg, NoGlyphGivesAnEmptyPath) {
 TEST(IconSvgLibrary, FallbackMapAndDamagedFonts) {
     const std::string dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     const FixtureLibrary library;
-    library.Put("Letters", "letters.ttf", testing_cli::ReadFile(dejaVu));
-    const std::string awesome = testing_cli::ReadFile(kAwesomeTtf);
+    library.Put("Letters", "letters.ttf", support::ReadFile(dejaVu));
+    const std::string awesome = support::ReadFile(kAwesomeTtf);
     const std::vector<size_t> sizes = {0, 12, 2000, awesome.size() / 2, awesome.size() - 100};
     for (const size_t size : sizes) library.Put("Cut" + std::to_string(size), "cut.ttf", awesome.substr(0, size));
     library.Put("Cut2000", "m.json", R"({"icons":{"f0e0":{"name":"envelope"}}})");

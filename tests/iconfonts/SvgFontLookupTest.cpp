@@ -2,6 +2,7 @@
 
 #include "core/TesselExtension.h"
 #include "tests/iconfonts/IconFontTesting.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ using namespace icon_testing;
 
 // The d attribute of the glyph tag that holds `marker`, read from the file's text.
 CString GlyphPathInFile(const std::string& file, const std::string& marker) {
-    const std::string text = testing_cli::ReadFile(file);
+    const std::string text = support::ReadFile(file);
     const size_t tag = text.rfind("<glyph", text.find(marker));
     const size_t d = text.find("d=\"", tag) + 3;
     return Text(text.substr(d, text.find('"', d) - d));

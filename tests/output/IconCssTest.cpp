@@ -4,9 +4,13 @@
 
 #include "core/TesselExtension.h"
 #include "tests/output/Lines.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/MenuBuilders.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
+
+using support::Item;
 
 TEST(IconCss, NoNamesNoRules) {
     for (const int svg : {0, 1}) {
@@ -60,7 +64,7 @@ TEST(IconCss, FontAwesomeHasOnlyTheSizeRule) {
 TEST(IconCss, MaterialIconsFromTheStyleSheet) {
     CTesselExtension element;
     element.iconFontName = u"Material Icons";
-    element.items = {Item(u"a", u"home"), Item(u"b", u""), Item(u"c", u"home"), Item(u"d", u"zoom out map")};
+    element.items = {Item(u"a").Icon(u"home"), Item(u"b"), Item(u"c").Icon(u"home"), Item(u"d").Icon(u"zoom out map")};
     const CString css = element.GetCSS();
     const CString rules = Lines(uR"(#$ID$ li i
 {
@@ -132,16 +136,16 @@ TEST(IconCss, FallbackGlyphsAndLeadingDigitsAsEscapes) {
     EXPECT_EQ(NameRules(element, {u"3d rotation", u"9dp"}),
               Lines(u"#$ID$ .\\0033 d-rotation:before\n{\n   content: \"\\e84d\";\n}\n"
                     u"#$ID$ .\\0039 dp:before\n{\n   content: \"\\\";\n}\n"));
-    element.items = {Item(u"a", u"3d rotation")};
+    element.items = {Item(u"a").Icon(u"3d rotation")};
     EXPECT_NE(element.GetHtml(nullptr).find(u"<i class=\"3d-rotation\">"), CString::npos);
 }
 
 // A library font with its own map file, naming one icon twice. Its codes are
 // hexadecimal, one digit long or more.
 TEST(IconCss, LibraryFontCodesInMapOrder) {
-    const testing_cli::TempFolder library;
+    const support::TempFolder library;
     std::filesystem::create_directory(library / "Tiny Icons");
-    testing_cli::WriteFile(library / "Tiny Icons/tiny.json",
+    support::WriteFile(library / "Tiny Icons/tiny.json",
                            R"({"icons":{"e5d8":{"name":"arrow up"},"e900":{"name":"Home"},"e5d9":{"name":"arrow up"},"7":{"name":"bell"}}})");
     CTesselExtension element;
     element.SetFontLibraryFolder(platform::FromUtf8(library.path() + "/").c_str(), u"");

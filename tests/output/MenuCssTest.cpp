@@ -2,8 +2,11 @@
 
 #include "core/TesselExtension.h"
 #include "tests/output/Lines.h"
+#include "tests/support/MenuBuilders.h"
 
 namespace {
+
+using support::Item;
 
 bool Contains(const CString& text, CStringView part) { return text.find(part) != CString::npos; }
 

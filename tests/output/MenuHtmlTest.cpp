@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/TesselExtension.h"
-#include "tests/output/Lines.h"
+#include "tests/support/MenuBuilders.h"
 
 namespace {
+
+using support::Item;
 
 TEST(MenuHtml, NewElementGivesSevenLines) {
     CTesselExtension element;
@@ -35,23 +37,23 @@ TEST(MenuHtml, ItemLines) {
         const char16_t* font;
         const char16_t* line;
     } cases[] = {
-        {Item(u"", u"home"), u"Font Awesome",
+        {Item(u"").Icon(u"home"), u"Font Awesome",
          u"<li><a class=\"icon icon1\" href=\"\"><span><i class=\"fa fa-home\">&nbsp;</i>"
          u"<div class=\"label\"></div></span></a></li>\r\n"},
         {Item(u"Text"), u"Font Awesome",
          u"<li><a class=\"icon icon1\" href=\"\" title=\"Text\"><span><div class=\"label\">Text</div></span></a></li>\r\n"},
-        {Item(u"A", u"arrow up.alt"), u"FontAwesome",
+        {Item(u"A").Icon(u"arrow up.alt"), u"FontAwesome",
          u"<li><a class=\"icon icon1\" href=\"\" title=\"A\"><span><i class=\"fa fa-arrow up.alt\">&nbsp;</i>"
          u"<div class=\"label\">A</div></span></a></li>\r\n"},
-        {Item(u"A", u"arrow up.alt"), u"font awesome",
+        {Item(u"A").Icon(u"arrow up.alt"), u"font awesome",
          u"<li><a class=\"icon icon1\" href=\"\" title=\"A\"><span><i class=\"arrow-up-alt\">&nbsp;</i>"
          u"<div class=\"label\">A</div></span></a></li>\r\n"},
-        {Item(u"R&D <b>", u"", u"http://x.org/?a=1&b=\"2\"", u"_blank"), u"Font Awesome",
+        {Item(u"R&D <b>", u"http://x.org/?a=1&b=\"2\"").Target(u"_blank"), u"Font Awesome",
          u"<li><a class=\"icon icon1\" href=\"http://x.org/?a=1&b=\"2\"\" target=\"_blank\" title=\"R&D <b>\">"
          u"<span><div class=\"label\">R&D <b></div></span></a></li>\r\n"},
-        {Item(u"", u"", u"file://C:\\a\\b\\c.pdf"), u"Font Awesome",
+        {Item(u"", u"file://C:\\a\\b\\c.pdf"), u"Font Awesome",
          u"<li><a class=\"icon icon1\" href=\"./c.pdf\"><span><div class=\"label\"></div></span></a></li>\r\n"},
-        {Item(u"", u"", u"file://server/x.pdf"), u"Font Awesome",
+        {Item(u"", u"file://server/x.pdf"), u"Font Awesome",
          u"<li><a class=\"icon icon1\" href=\"file://server/x.pdf\"><span><div class=\"label\"></div></span></a></li>\r\n"},
     };
     for (const auto& c : cases) {
@@ -65,7 +67,7 @@ TEST(MenuHtml, ItemLines) {
 
 TEST(MenuHtml, NumbersItemsAndPublishesFilesIntoTheirSubfolder) {
     CTesselExtension element;
-    element.items = {Item(u"a"), Item(u"b", u"", u"file://C:\\docs\\a.pdf")};
+    element.items = {Item(u"a"), Item(u"b", u"file://C:\\docs\\a.pdf")};
     element.SetPublishFolders({u"pdf|files"});
     EXPECT_EQ(element.GetHtml(nullptr),
               u"<ul id=\"$ID$\">\r\n"
@@ -79,7 +81,7 @@ TEST(MenuHtml, InlineSvgIconsComeFromTheGlyphOutline) {
     CTesselExtension element;
     element.SetFontLibraryFolder(u"" GLIDEBAR_FONT_LIBRARY_DIR, u"" GLIDEBAR_FONTAWESOME_DIR);
     element.inlineSvg = 1;
-    element.items = {Item(u"Mail", u"envelope"), Item(u"Plain")};
+    element.items = {Item(u"Mail").Icon(u"envelope"), Item(u"Plain")};
     const CString svg = element.GetIconSVG(u"envelope", u"$ID$-icon");
     ASSERT_EQ(svg.rfind(u"<svg", 0), 0u) << platform::ToUtf8(svg);
     EXPECT_NE(svg.find(u"class=\"$ID$-icon\""), CString::npos);

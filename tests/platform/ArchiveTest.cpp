@@ -1,11 +1,12 @@
 #include "platform/Archive.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "tests/tools/RunCli.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST(Archive, WrongModeIsAnError) {
 }
 
 TEST(Archive, FileArchivesWriteWholeOnCloseOnly) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     const CString path = platform::FromUtf8(folder / "element.glb");
     {
         CArchive ar(path, CArchive::store);
@@ -210,7 +211,7 @@ TEST(Archive, FileArchivesWriteWholeOnCloseOnly) {
         CArchive ar(path, CArchive::store);
         ar << CString(u"lost");
     }
-    EXPECT_EQ(testing_cli::ReadFile(folder / "element.glb"), std::string("\xff\xfe\xff\x04k\0e\0p\0t\0", 12));
+    EXPECT_EQ(support::ReadFile(folder / "element.glb"), std::string("\xff\xfe\xff\x04k\0e\0p\0t\0", 12));
 
     EXPECT_EQ(CauseOf([&] { CArchive ar(platform::FromUtf8(folder / "missing"), CArchive::load); }),
               CArchiveException::readFailed);

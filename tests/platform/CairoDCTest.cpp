@@ -12,7 +12,8 @@
 
 #include "platform/FileSystem.h"
 #include "platform/RecordingDC.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ TEST(CairoDC, HugeFontsAreKeptWithinBounds) {
 }
 
 TEST(CairoDC, WritesPngWholeOrNotAtAll) {
-    testing_cli::TempFolder folder;
+    support::TempFolder folder;
     const auto dc = WhiteSurface(3, 2);
     const CString path = platform::FromUtf8(folder / "image.png");
     ASSERT_TRUE(dc->WritePng(path));
@@ -285,7 +286,7 @@ TEST(CairoDC, WritesPngWholeOrNotAtAll) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_FALSE(dc->WritePng(platform::FromUtf8(folder / "missing/image.png")));
-    EXPECT_FALSE(testing_cli::FileExists(folder / "missing"));
+    EXPECT_FALSE(support::FileExists(folder / "missing"));
 }
 
 // The pixels of a surface as rows of characters: '.' for white, '#' for the

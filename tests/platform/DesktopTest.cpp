@@ -12,7 +12,8 @@
 
 #include "platform/headless/Headless.h"
 #include "platform/ui/Backend.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ namespace {
 class FakeOpener : public testing::Test {
 protected:
     void SetUp() override {
-        testing_cli::MakeFifo(folder / "arguments");
-        testing_cli::WriteFile(folder / "xdg-open",
+        support::MakeFifo(folder / "arguments");
+        support::WriteFile(folder / "xdg-open",
                                "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" > '" + (folder / "arguments") + "'\n");
         ASSERT_EQ(chmod((folder / "xdg-open").c_str(), 0755), 0);
         if (const char* path = std::getenv("PATH")) savedPath = path;
@@ -32,9 +33,9 @@ protected:
     void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
 
     // What the opener received; blocks until it has run.
-    std::string Arguments() const { return testing_cli::ReadFile(folder / "arguments"); }
+    std::string Arguments() const { return support::ReadFile(folder / "arguments"); }
 
-    testing_cli::TempFolder folder;
+    support::TempFolder folder;
     std::string savedPath;
 };
 
@@ -60,7 +61,7 @@ TEST_F(FakeOpener, ThePathReachesTheOpenerAsOneArgumentAndNoChildIsLeft) {
 
 TEST_F(FakeOpener, NothingStartsForAnEmptyPathOrWithoutAnOpener) {
     EXPECT_FALSE(platform::OpenWithDefaultApplication(u""));
-    testing_cli::TempFolder empty;
+    support::TempFolder empty;
     setenv("PATH", empty.path().c_str(), 1);
     EXPECT_FALSE(platform::OpenWithDefaultApplication(u"/srv/help.pdf"));
 }

@@ -1,4 +1,6 @@
 #include "platform/FileSystem.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +8,12 @@
 #include <set>
 #include <string>
 
-#include "tests/tools/RunCli.h"
 
 namespace {
 
-using testing_cli::ReadFile;
-using testing_cli::TempFolder;
-using testing_cli::WriteFile;
+using support::ReadFile;
+using support::TempFolder;
+using support::WriteFile;
 
 CString Text(const std::string& utf8) { return platform::FromUtf8(utf8); }
 
@@ -30,7 +31,7 @@ TEST(FileSystem, ReadsOnlyRegularFilesUpToTheLimit) {
     WriteFile(folder / "file", "12345");
     std::filesystem::create_symlink(folder / "file", folder / "link");
     std::filesystem::create_symlink("/dev/zero", folder / "zero");
-    testing_cli::MakeFifo(folder / "fifo");
+    support::MakeFifo(folder / "fifo");
     const struct {
         std::string path;
         size_t limit;
@@ -76,10 +77,10 @@ TEST(FileSystem, WritesAndCopiesEveryNameTheFolderCanHold) {
 TEST(FileSystem, CopiesOnlyRegularFiles) {
     const TempFolder folder;
     std::filesystem::create_symlink("/dev/zero", folder / "zero");
-    testing_cli::MakeFifo(folder / "fifo");
+    support::MakeFifo(folder / "fifo");
     for (const std::string source : {"zero", "fifo", "missing"}) {
         EXPECT_FALSE(platform::CopyFileReplacing(Text(folder / source), Text(folder / "copy"))) << source;
-        EXPECT_FALSE(testing_cli::FileExists(folder / "copy")) << source;
+        EXPECT_FALSE(support::FileExists(folder / "copy")) << source;
     }
     // A file larger than any one read is copied whole.
     const std::string large(300000, 'x');

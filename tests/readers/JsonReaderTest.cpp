@@ -8,7 +8,8 @@
 #include "platform/FileSystem.h"
 #include "readers/XmlDocument.h"
 #include "tests/readers/TreeText.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -155,8 +156,8 @@ TEST_F(JsonLoad, KeepsLineBreaksForCommentsAndReadsBothEncodings) {
 }
 
 TEST_F(JsonLoad, UnreadableFileIsAnErrorWithAnEmptyTree) {
-    const testing_cli::TempFolder folder;
-    testing_cli::MakeFifo(folder / "fifo.json");
+    const support::TempFolder folder;
+    support::MakeFifo(folder / "fifo.json");
     std::filesystem::create_symlink("/dev/zero", folder / "zero.json");
     for (const std::string& path : {folder / "none.json", folder / "fifo.json", folder / "zero.json"}) {
         doc.Parse(u"<old/>");

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/String.h"
 #include "readers/XmlElement.h"
+#include "tests/support/TempFolder.h"
 
 inline std::string TreeText(const CXmlElement& e) {
     std::string s = platform::ToUtf8(e.m_strName);
@@ -43,9 +44,10 @@ inline size_t ChainDepth(const CXmlElement& e) {
     return depth;
 }
 
-// Writes `bytes` to a file in the test's temporary folder; returns its path.
+// Writes `bytes` to a file in a temporary folder of this run; returns its path.
 inline CString WriteTempFile(const std::string& name, const std::string& bytes) {
-    const CString path = platform::FromUtf8(testing::TempDir() + "readers-" + name);
+    static const support::TempFolder folder;
+    const CString path = platform::FromUtf8(folder / name);
     EXPECT_TRUE(platform::WriteFileAtomically(path, bytes));
     return path;
 }

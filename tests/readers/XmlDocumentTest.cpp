@@ -7,7 +7,8 @@
 
 #include "platform/FileSystem.h"
 #include "tests/readers/TreeText.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -264,8 +265,8 @@ TEST_F(XmlLoad, ReadsUtf8OrWindows1252AndStopsAtZero) {
 // Only a regular file is read, and only up to the limit: a FIFO would wait
 // for a writer and /dev/zero never ends.
 TEST_F(XmlLoad, UnreadableFileKeepsThePreviousTree) {
-    const testing_cli::TempFolder folder;
-    testing_cli::MakeFifo(folder / "fifo.svg");
+    const support::TempFolder folder;
+    support::MakeFifo(folder / "fifo.svg");
     std::filesystem::create_symlink("/dev/zero", folder / "zero.svg");
     const CString big = WriteTempFile("limit.xml", "<big/>");
     doc.Parse(u"<kept><child/></kept>");

@@ -8,7 +8,8 @@
 
 #include "platform/FileSystem.h"
 #include "platform/ui/Settings.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 class SettingsSandbox {
 public:
@@ -29,10 +30,10 @@ public:
     // Puts the key file in place as another writer would.
     void WriteFile(const std::string& bytes) const {
         platform::CreateFolderPath(platform::FromUtf8(file.substr(0, file.rfind('/'))));
-        testing_cli::WriteFile(file, bytes);
+        support::WriteFile(file, bytes);
     }
 
-    testing_cli::TempFolder folder;
+    support::TempFolder folder;
     const std::string file;  // the key file of the application's names
 
 private:

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "tests/iconfonts/IconFontTesting.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunCli.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-using testing_cli::RunCli;
-using testing_cli::TempFolder;
-using testing_cli::WriteFile;
+using support::RunCli;
+using support::TempFolder;
+using support::WriteFile;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -135,7 +137,7 @@ TEST(CommandLine, FontFoldersReachEveryCommandThatWritesOrDrawsTheElement) {
     const auto preview = RunCli({"preview", svg, "--out", folder / "x.png", "--fontawesome", folder.path()});
     EXPECT_EQ(preview.status, 1);
     EXPECT_EQ(preview.err, "glidebar preview: " + folder.path() + "/fontawesome-webfont.ttf: cannot load the font\n");
-    EXPECT_FALSE(testing_cli::FileExists(folder / "x.png"));
+    EXPECT_FALSE(support::FileExists(folder / "x.png"));
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <sstream>
 
 #include "tests/iconfonts/IconFontTesting.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunCli.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-using testing_cli::RunCli;
+using support::RunCli;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -63,8 +65,8 @@ TEST(IconsCommand, FoldersFromOptions) {
 TEST(IconsCommand, FilesThatAreNoRegularFilesAreNoMap) {
     const icon_testing::FixtureLibrary library;
     library.MakeFolder("Fifo");
-    testing_cli::MakeFifo(library.folder() + "Fifo/m.json");
-    testing_cli::MakeFifo(library.folder() + "Fifo/f.ttf");
+    support::MakeFifo(library.folder() + "Fifo/m.json");
+    support::MakeFifo(library.folder() + "Fifo/f.ttf");
     library.MakeFolder("Zero");
     std::filesystem::create_symlink("/dev/zero", library.folder() + "Zero/m.json");
     std::filesystem::create_symlink("/dev/zero", library.folder() + "Zero/f.ttf");
@@ -78,7 +80,7 @@ TEST(IconsCommand, FilesThatAreNoRegularFilesAreNoMap) {
 }
 
 TEST(SvgCommand, PrintsTheInlineSvgOfAnIcon) {
-    const testing_cli::TempFolder temp;
+    const support::TempFolder temp;
     const std::string file = temp / "x.glb";
     ASSERT_EQ(RunCli({"new", file}).status, 0);
     const auto result = RunCli({"svg", file, "envelope"});

@@ -5,15 +5,17 @@
 
 #include "core/TesselExtension.h"
 #include "tests/iconfonts/IconFontTesting.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunCli.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-using testing_cli::FileExists;
-using testing_cli::ReadFile;
-using testing_cli::RunCli;
-using testing_cli::TempFolder;
-using testing_cli::WriteFile;
+using support::FileExists;
+using support::ReadFile;
+using support::RunCli;
+using support::TempFolder;
+using support::WriteFile;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -5,16 +5,18 @@
 #include "core/TesselExtension.h"
 #include "platform/CairoDC.h"
 #include "platform/FileSystem.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunCli.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-using testing_cli::FileExists;
-using testing_cli::ReadFile;
-using testing_cli::RunCli;
+using support::FileExists;
+using support::ReadFile;
+using support::RunCli;
 
 // The PNG of the default element drawn here, as the command should write it.
-std::string ExpectedPng(const testing_cli::TempFolder& folder, int width, int height, int dpi) {
+std::string ExpectedPng(const support::TempFolder& folder, int width, int height, int dpi) {
     platform::RegisterFontFile(platform::FromUtf8(GLIDEBAR_FONTAWESOME_DIR "fontawesome-webfont.ttf"));
     CTesselExtension element;
     const auto dc = CCairoDC::Create(width, height, dpi);
@@ -36,7 +38,7 @@ std::pair<int, int> PngSize(const std::string& png) {
 }
 
 TEST(PreviewCommand, WritesTheElementAsDrawn) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     ASSERT_EQ(RunCli({"new", folder / "x.glb"}).status, 0);
     const auto result = RunCli({"preview", folder / "x.glb", "--out", folder / "x.png"});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -51,7 +53,7 @@ TEST(PreviewCommand, WritesTheElementAsDrawn) {
 }
 
 TEST(PreviewCommand, UsageErrorsWriteNothing) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     ASSERT_EQ(RunCli({"new", folder / "x.glb"}).status, 0);
     const std::string out = folder / "x.png";
     const std::vector<std::vector<std::string>> cases = {
@@ -80,7 +82,7 @@ TEST(PreviewCommand, UsageErrorsWriteNothing) {
 }
 
 TEST(PreviewCommand, FailuresAreOneLineAndLeaveNothingBehind) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     ASSERT_EQ(RunCli({"new", folder / "x.glb"}).status, 0);
     const struct {
         std::string file, out;

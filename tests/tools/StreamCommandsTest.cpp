@@ -10,14 +10,16 @@
 #include "core/TesselExtension.h"
 #include "platform/Archive.h"
 #include "platform/String.h"
-#include "tests/tools/RunCli.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunCli.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-using testing_cli::FileExists;
-using testing_cli::ReadFile;
-using testing_cli::RunCli;
-using testing_cli::WriteFile;
+using support::FileExists;
+using support::ReadFile;
+using support::RunCli;
+using support::WriteFile;
 
 std::string Store(CTesselExtension& element) {
     CArchive ar;
@@ -46,7 +48,7 @@ std::string CustomStream() {
 
 // Exports the stream, imports the JSON again and returns the new stream;
 // leaves y.glb in the folder.
-std::string ExportThenImport(const testing_cli::TempFolder& folder, const std::string& stream) {
+std::string ExportThenImport(const support::TempFolder& folder, const std::string& stream) {
     WriteFile(folder / "x.glb", stream);
     const auto exported = RunCli({"export", folder / "x.glb"});
     EXPECT_EQ(exported.status, 0) << exported.err;
@@ -57,7 +59,7 @@ std::string ExportThenImport(const testing_cli::TempFolder& folder, const std::s
 }
 
 TEST(StreamCommands, NewWritesTheStreamOfANewElement) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     const auto result = RunCli({"new", folder / "x.glb"});
     EXPECT_EQ(result.status, 0) << result.err;
     CTesselExtension fresh;
@@ -67,7 +69,7 @@ TEST(StreamCommands, NewWritesTheStreamOfANewElement) {
 }
 
 TEST(StreamCommands, ExportWritesTheJsonForm) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     WriteFile(folder / "x.glb", CustomStream());
     const auto result = RunCli({"export", folder / "x.glb"});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -97,7 +99,7 @@ TEST(StreamCommands, ExportWritesTheJsonForm) {
 }
 
 TEST(StreamCommands, ExportThenImportReproducesTheStream) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     const std::string stream = CustomStream();
     EXPECT_EQ(ExportThenImport(folder, stream), stream);
 }
@@ -145,7 +147,7 @@ TEST(StreamCommands, EveryListedFieldSurvivesTheStreamTheJsonFormAndCopying) {
     loaded.Serialize(in);
     ForEachSetting(DistinctValues{false}, loaded);
 
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     const std::string imported = ExportThenImport(folder, stream);
     EXPECT_EQ(imported, stream);
     CTesselExtension reloaded;
@@ -172,7 +174,7 @@ TEST(StreamCommands, ImportFilesGivenSizesUnderTheCurrentBreakpoint) {
         {R"({"fontStyle": 1})", "12|32"},
     };
     for (const auto& c : cases) {
-        const testing_cli::TempFolder folder;
+        const support::TempFolder folder;
         WriteFile(folder / "x.json", c.json);
         ASSERT_EQ(RunCli({"import", folder / "x.json", folder / "x.glb"}).status, 0) << c.json;
         const auto exported = RunCli({"export", folder / "x.glb"});
@@ -185,7 +187,7 @@ TEST(StreamCommands, ImportFilesGivenSizesUnderTheCurrentBreakpoint) {
         EXPECT_NE(ReadFile(folder / "page/index.html").find(css), std::string::npos) << c.json;
     }
     // A given entry stays as it is, as export writes it.
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     WriteFile(folder / "x.json", R"({"fontSize": 20, "breakpointData": {"-1": "14|40"}})");
     ASSERT_EQ(RunCli({"import", folder / "x.json", folder / "x.glb"}).status, 0);
     EXPECT_EQ(nlohmann::json::parse(RunCli({"export", folder / "x.glb"}).out)["breakpointData"],
@@ -193,7 +195,7 @@ TEST(StreamCommands, ImportFilesGivenSizesUnderTheCurrentBreakpoint) {
 }
 
 TEST(StreamCommands, ImportStartsFromANewElement) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     WriteFile(folder / "x.json", R"({"fontSize": 20, "borderColor": "#0a0B0c", "backgroundColor": 4278190080,
         "breakpointData": {"768": "20|40"},
         "items": [{"text": "Only", "children": [{"url": "u", "color": "#102030"}]}]})");
@@ -216,7 +218,7 @@ TEST(StreamCommands, ImportStartsFromANewElement) {
 // A file name may be as long as the folder allows (255 bytes): the write's
 // temporary file must fit too, and none is left behind.
 TEST(StreamCommands, NewAndImportWriteTheLongestNames) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     const std::string name = std::string(251, 'n') + ".glb";
     auto result = RunCli({"new", folder / name});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -260,7 +262,7 @@ TEST(StreamCommands, BadJsonIsRefusedAndWritesNothing) {
         {"", "x.json"},
     };
     for (const auto& c : cases) {
-        const testing_cli::TempFolder folder;
+        const support::TempFolder folder;
         WriteFile(folder / "x.json", c.json);
         const auto created = RunCli({"import", folder / "x.json", folder / "new.glb"});
         EXPECT_EQ(created.status, 2) << c.json;
@@ -275,7 +277,7 @@ TEST(StreamCommands, BadJsonIsRefusedAndWritesNothing) {
 }
 
 TEST(StreamCommands, ExportOfABrokenStreamFails) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     for (const std::string& bytes : {CustomStream().substr(0, 100), std::string("not a stream")}) {
         WriteFile(folder / "x.glb", bytes);
         const auto result = RunCli({"export", folder / "x.glb"});
@@ -293,9 +295,9 @@ TEST(StreamCommands, ExportOfABrokenStreamFails) {
 // an element that merely ends early, for every command that reads one. A
 // path that is no regular file is refused at once.
 TEST(StreamCommands, StreamFilesHoldOneElementAndNothingMore) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     WriteFile(folder / "long.glb", CustomStream() + "x");
-    testing_cli::MakeFifo(folder / "fifo.glb");
+    support::MakeFifo(folder / "fifo.glb");
     std::filesystem::create_symlink("/dev/zero", folder / "zero.glb");
     const struct {
         const char* file;
@@ -320,7 +322,7 @@ TEST(StreamCommands, StreamFilesHoldOneElementAndNothingMore) {
 }
 
 TEST(StreamCommands, LinksListsEveryLinkInOrder) {
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     WriteFile(folder / "x.glb", CustomStream());
     const auto result = RunCli({"links", folder / "x.glb"});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -337,7 +339,7 @@ TEST(StreamCommands, DeepTreesExportAndImport) {
         node = &node->children.back();
     }
     node->url = u"deep";
-    const testing_cli::TempFolder folder;
+    const support::TempFolder folder;
     const std::string stream = Store(e);
     EXPECT_EQ(ExportThenImport(folder, stream), stream);
     const auto links = RunCli({"links", folder / "y.glb"});

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "tests/support/Files.h"
 #include "tests/support/SettingsSandbox.h"
 
-using testing_cli::ReadFile;
+using support::ReadFile;
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST(Settings, WithoutApplicationNamesNothingIsReadOrWritten) {
 TEST(Settings, AnInterruptedWriteLeavesTheOldFileInForce) {
     SettingsSandbox store;
     ASSERT_TRUE(WriteProfileString(u"Settings", u"LastExpanded", u"Blog"));
-    testing_cli::WriteFile(store.folder / "Glidebar/.gb-Zx81Qa", "[Settings]\nLastExp");
+    support::WriteFile(store.folder / "Glidebar/.gb-Zx81Qa", "[Settings]\nLastExp");
     EXPECT_EQ(GetProfileString(u"Settings", u"LastExpanded"), u"Blog");
     ASSERT_TRUE(WriteProfileString(u"Settings", u"Other", u"1"));
     EXPECT_EQ(ReadFile(store.file), "[Settings]\nLastExpanded=Blog\nOther=1\n");

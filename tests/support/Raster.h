@@ -9,7 +9,7 @@
 
 #include "platform/String.h"
 
-namespace platform {
+namespace support {
 
 struct GrayImage {
     int width = 0;
@@ -23,9 +23,9 @@ GrayImage FillSvgPath(std::string_view pathData, int width, int height);
 
 // The font engine's own anti-aliased rendering of the character's unhinted
 // glyph at an em size of `emPixels` pixels, the glyph's outline (in the
-// coordinates of GlyphOutline) moved by dx, dy. Empty coverage (all 0) when
-// the font or the glyph is missing.
+// coordinates of platform::GlyphOutline) moved by dx, dy. Empty coverage
+// (all 0) when the font or the glyph is missing.
 GrayImage RenderGlyph(const CString& fontPath, char32_t code, int emPixels, double dx, double dy, int width,
                       int height);
 
-}  // namespace platform
+}  // namespace support

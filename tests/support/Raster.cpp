@@ -1,4 +1,4 @@
-#include "platform/Raster.h"
+#include "tests/support/Raster.h"
 
 #include <cairo.h>
 
@@ -10,7 +10,7 @@
 
 #include "platform/FreeTypeFace.h"
 
-namespace platform {
+namespace support {
 namespace {
 
 GrayImage BlankImage(int width, int height) {
@@ -97,7 +97,7 @@ GrayImage RenderGlyph(const CString& fontPath, char32_t code, int emPixels, doub
                       int height) {
     GrayImage image = BlankImage(width, height);
     if (image.coverage.empty()) return image;
-    FreeTypeFace face(fontPath);
+    platform::FreeTypeFace face(fontPath);
     FT_Outline* outline = face.LoadOutline(code, emPixels);
     if (outline == nullptr) return image;
     // The bitmap's bottom row lies at y 0 of FreeType's upward coordinates,
@@ -114,4 +114,4 @@ GrayImage RenderGlyph(const CString& fontPath, char32_t code, int emPixels, doub
     return image;
 }
 
-}  // namespace platform
+}  // namespace support

@@ -1,0 +1,22 @@
+// A fresh temporary folder for a test, removed with everything in it when the
+// object goes.
+#pragma once
+
+#include <string>
+
+namespace support {
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace support
