@@ -4,6 +4,7 @@
 // nested as deep as a project file says, so nothing here recurses on depth.
 #include <utility>
 
+#include "core/MenuTree.h"
 #include "core/TesselExtension.h"
 #include "output/Format.h"
 #include "platform/FileSystem.h"
@@ -77,24 +78,46 @@ CStringView FileNameOf(CStringView path) {
 //
 // A host reads the links in a pass over 0, 1, 2, ... and may rewrite some on
 // the way, so GetURL and SetURL go on from the entry the previous lookup
-// found instead of walking from the first entry each time. That entry is
-// kept as positions, never as pointers: every lookup follows the path down
-// from `items` again and goes on from it only while each list on it has its
-// old storage address and size (so it still holds the position). No change to
-// the tree between two calls can make a lookup touch freed memory, and one
-// that leaves a list on the path with other storage or another size (grown,
-// shrunk, cleared, swapped) is seen at once. A lookup for an earlier number,
-// GetURLCount (where a host starts a pass), loading and ReplaceItems start
-// from the first entry again. What a lookup cannot see without walking every
-// entry before it is a change in place that keeps the storage and size of
-// each list on the path, such as a subtree the pass has left reshaped: code
-// that reshapes the tree hands it over with ReplaceItems.
+// found instead of walking from the first entry each time. That cursor holds
+// the list and position at each level of the entry's path, and is followed
+// only while no menu item has been destroyed, copied or assigned since
+// (menutree::itemChanges): until then every item on the path still lives
+// where it was, so each list it names is alive. A list the lookup reads must
+// also have kept its storage and size (a list swapped for another has not),
+// so every position is within its list. Anything else, a lookup for an
+// earlier number, GetURLCount (where a host starts a pass), loading and
+// ReplaceItems start from the first entry. So no change to the tree between
+// two calls can make a lookup touch freed memory, and a pass over a tree that
+// does not change is linear however deep it is. What a lookup cannot see is
+// a change that destroys, copies and assigns no item and leaves the lists it
+// reads as they were: an item appended in place before the cursor, or a list
+// moved out whole and kept elsewhere. Code that reshapes the tree hands the
+// new one over with ReplaceItems.
 
 namespace {
 
 using MenuList = std::vector<CMenuItem>;
+using LinkStep = CTesselExtension::LinkStep;
 
 uintptr_t Storage(const MenuList& list) { return reinterpret_cast<uintptr_t>(list.data()); }
+
+LinkStep Enter(MenuList& list) { return {&list, 0, Storage(list), list.size()}; }
+
+// Whether the step's list still has its storage and size, and so still holds
+// the step's position.
+bool Holds(const LinkStep& step) { return Storage(*step.list) == step.storage && step.list->size() == step.size; }
+
+// Moves the last step on to the next sibling of its entry or of the nearest
+// ancestor that has one. False at the end of the tree (the path is then
+// empty) or when a list it returns to has changed.
+bool ToNextSibling(std::vector<LinkStep>& path) {
+    while (path.back().position + 1 == path.back().size) {
+        path.pop_back();
+        if (path.empty() || !Holds(path.back())) return false;
+    }
+    ++path.back().position;
+    return true;
+}
 
 void DropLinkCursor(CTesselExtension& element) {
     element.linkCursor.clear();
@@ -114,46 +137,26 @@ int CountEntries(const MenuList& list) {
 // leaves the cursor on the entry found.
 CMenuItem* LinkEntry(CTesselExtension& element, int index) {
     if (index < 0) return nullptr;
-    std::vector<CTesselExtension::LinkStep>& path = element.linkCursor;
-    std::vector<MenuList*> lists;  // the live list of each step of the path
-    if (!path.empty() && element.linkCursorIndex <= index) {
-        lists.reserve(path.size());
-        MenuList* list = &element.items;
-        for (const auto& step : path) {
-            if (Storage(*list) != step.list || list->size() != step.size) break;
-            lists.push_back(list);
-            list = &(*list)[step.position].children;
-        }
-    }
-    if (lists.size() != path.size()) {
+    std::vector<LinkStep>& path = element.linkCursor;
+    if (index < element.linkCursorIndex || element.linkCursorChanges != menutree::itemChanges ||
+        (!path.empty() && !Holds(path.back())))
         DropLinkCursor(element);
-        lists.clear();
-    }
-    const auto enter = [&](MenuList& list) {
-        lists.push_back(&list);
-        path.push_back({0, Storage(list), list.size()});
-    };
+    element.linkCursorChanges = menutree::itemChanges;
     while (element.linkCursorIndex < index) {
         if (path.empty()) {
             if (element.items.empty()) return nullptr;
-            enter(element.items);
-        } else if (MenuList& children = (*lists.back())[path.back().position].children; !children.empty()) {
-            enter(children);
-        } else {
-            // The next sibling of this entry or of the nearest ancestor that has one.
-            while (path.back().position + 1 == lists.back()->size()) {
-                path.pop_back();
-                lists.pop_back();
-                if (path.empty()) {
-                    DropLinkCursor(element);
-                    return nullptr;
-                }
-            }
-            ++path.back().position;
+            path.push_back(Enter(element.items));
+        } else if (MenuList& children = (*path.back().list)[path.back().position].children; !children.empty()) {
+            path.push_back(Enter(children));
+        } else if (!ToNextSibling(path)) {
+            const bool end = path.empty();
+            DropLinkCursor(element);
+            if (end) return nullptr;
+            continue;  // from the first entry
         }
         ++element.linkCursorIndex;
     }
-    return &(*lists.back())[path.back().position];
+    return &(*path.back().list)[path.back().position];
 }
 
 }  // namespace

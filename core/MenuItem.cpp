@@ -28,12 +28,19 @@ T& AssignMove(T& self, T&& other) {
 
 }  // namespace
 
-CMenuItem::CMenuItem(const CMenuItem& other) : CObject() { menutree::DeepCopy(other, *this); }
+CMenuItem::CMenuItem(const CMenuItem& other) : CObject() {
+    ++menutree::itemChanges;
+    menutree::DeepCopy(other, *this);
+}
 CMenuItem& CMenuItem::operator=(const CMenuItem& other) { return AssignCopy(*this, other); }
 CMenuItem& CMenuItem::operator=(CMenuItem&& other) noexcept {
+    ++menutree::itemChanges;
     return AssignMove(*this, std::move(other));
 }
-CMenuItem::~CMenuItem() { menutree::DestroyChildren(children); }
+CMenuItem::~CMenuItem() {
+    ++menutree::itemChanges;
+    menutree::DestroyChildren(children);
+}
 
 void CMenuItem::CopyFields(const CMenuItem& other) { ForEachItemField(CopyValue, *this, other); }
 

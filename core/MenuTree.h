@@ -4,10 +4,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace menutree {
+
+// How many times a menu item of this module has been destroyed, copied or
+// assigned. While it stays the same, every item still lives where it was,
+// so positions held between two calls name live lists (core/LinkTable.cpp).
+inline uint64_t itemChanges = 0;
 
 // Empties `children`, freeing the subtrees level by level.
 template <class T>

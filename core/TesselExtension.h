@@ -141,16 +141,18 @@ public:
     int32_t currentBreakpoint = -1;
     CMapStringToString glyphCache;
     // Where the previous GetURL or SetURL stopped, so that a pass over the
-    // links goes on from there (LinkTable.cpp): the entry's position in each
-    // list from the top level down, with that list's storage address and
-    // size. The address is only compared, never followed.
+    // links goes on from there (LinkTable.cpp): the list and position of the
+    // entry at each level from the top down, with the list's storage address
+    // and size at the time, and the count of item changes then.
     struct LinkStep {
+        std::vector<CMenuItem>* list;
         size_t position;
-        uintptr_t list;
+        uintptr_t storage;
         size_t size;
     };
     std::vector<LinkStep> linkCursor;
     int linkCursorIndex = -1;  // the link number of the entry, -1 for none
+    uint64_t linkCursorChanges = 0;
 };
 
 // The clipboard format registered under "TSL_MENU_DATA" when the module loads.

@@ -86,12 +86,14 @@ TEST(LinkTable, LookupsFollowTheCurrentTree) {
     e.items[0].children.clear();
     EXPECT_EQ(e.GetURL(1), u"");
     EXPECT_EQ(e.GetURL(4), u"five");
-    // A subtree the pass has left, reshaped in place, is seen from the count on.
+    // An item appended in place before the entry a pass is on, off its
+    // path, is seen from the count on.
     UseExampleTree(e);
-    EXPECT_EQ(e.GetURL(3), u"a2");
-    e.items[0].children[0].children.clear();
-    EXPECT_EQ(e.GetURLCount(), 4);
-    EXPECT_EQ(e.GetURL(3), u"b");
+    e.items[0].children.reserve(3);
+    EXPECT_EQ(e.GetURL(4), u"b");
+    e.items[0].children.emplace_back();
+    EXPECT_EQ(e.GetURLCount(), 6);
+    EXPECT_EQ(e.GetURL(4), u"");
 }
 
 // Loading frees the tree the index points into, and the loaded top-level
@@ -120,33 +122,34 @@ TEST(LinkTable, LoadingReplacesTheIndexedTree) {
 
 // Each change below reshapes a list on the way to the entry that the first
 // lookup found, between that lookup and the next GetURL or SetURL. Before,
-// the swaps left the next lookup reading or writing freed memory, and the
-// others gave links of the old tree.
+// the lists swapped out or refilled left the next lookup reading or writing
+// freed memory, and the others gave links of the old tree.
 TEST(LinkTable, LookupsAfterTheTreeChangedInPlace) {
     const struct {
         const char* change;
         int before;
-        std::function<void(std::vector<CMenuItem>&)> reshape;
+        // `kept` is a list made before the first lookup that outlives the next.
+        std::function<void(std::vector<CMenuItem>& items, std::vector<CMenuItem>& kept)> reshape;
         int index;
         std::vector<CString> live;  // the links afterwards
     } cases[] = {
         {"a child list grown in front", 3,
-         [](auto& items) { items[0].children.insert(items[0].children.begin(), Item(u"X", u"x")); }, 4,
+         [](auto& items, auto&) { items[0].children.insert(items[0].children.begin(), Item(u"X", u"x")); }, 4,
          {u"a", u"x", u"a1", u"a1a", u"a2", u"b"}},
-        {"a child list grown behind", 1, [](auto& items) { items[0].children.push_back(Item(u"A3", u"a3")); }, 4,
-         {u"a", u"a1", u"a1a", u"a2", u"a3", u"b"}},
-        {"a child list swapped", 1,
-         [](auto& items) { std::vector<CMenuItem>{Item(u"S", u"s")}.swap(items[0].children); }, 1,
+        // Nothing is destroyed, copied or assigned: only the list's size shows it.
+        {"an item appended in the list's storage", 3, [](auto& items, auto&) { items[0].children.emplace_back(); }, 4,
+         {u"a", u"a1", u"a1a", u"a2", u"", u"b"}},
+        // The item whose children the first lookup went into is freed.
+        {"a child list swapped out and freed", 2,
+         [](auto& items, auto&) { std::vector<CMenuItem>{Item(u"S", u"s")}.swap(items[0].children); }, 2,
          {u"a", u"s", u"b"}},
-        {"a child list swapped for one of its size", 3,
-         [](auto& items) { std::vector<CMenuItem>{Item(u"S", u"s"), Item(u"T", u"t")}.swap(items[0].children); }, 3,
-         {u"a", u"s", u"t", u"b"}},
-        {"a child list cleared", 1, [](auto& items) { items[0].children.clear(); }, 1, {u"a", u"b"}},
-        {"a grandchild list swapped", 2,
-         [](auto& items) { std::vector<CMenuItem>{Item(u"S", u"s"), Item(u"T", u"t")}.swap(items[0].children[0].children); },
-         3, {u"a", u"a1", u"s", u"t", u"a2", u"b"}},
+        // Nothing is destroyed either, and the entry found lives on in `kept`:
+        // only the storage of the list above it shows the change.
+        {"a child list exchanged for one of its size", 2, [](auto& items, auto& kept) { items[0].children.swap(kept); },
+         3, {u"a", u"s", u"t", u"b"}},
+        {"a child list cleared", 1, [](auto& items, auto&) { items[0].children.clear(); }, 1, {u"a", u"b"}},
         {"the top-level list refilled in its own storage", 1,
-         [](auto& items) {
+         [](auto& items, auto&) {
              const CMenuItem* storage = items.data();
              items.clear();
              items.push_back(Item(u"N", u"n", {Item(u"N1", u"n1", {Item(u"N1a", u"n1a")}), Item(u"N2", u"n2")}));
@@ -161,8 +164,9 @@ TEST(LinkTable, LookupsAfterTheTreeChangedInPlace) {
             CTesselExtension e;
             UseExampleTree(e);
             e.items[0].children.reserve(4);  // so that growing keeps its storage
+            std::vector<CMenuItem> kept{Item(u"S", u"s"), Item(u"T", u"t")};
             e.GetURL(c.before);
-            c.reshape(e.items);
+            c.reshape(e.items, kept);
             std::vector<CString> expected = c.live;
             if (set) {
                 e.SetURL(c.index, u"set");
@@ -174,20 +178,20 @@ TEST(LinkTable, LookupsAfterTheTreeChangedInPlace) {
         }
 }
 
-// The properties sheet may take the list out, edit it and give it back: the
-// tree is new although the list's storage and size are the old ones.
+// The properties sheet may take the list out, edit it and give it back with
+// its storage and size: an item added in place leaves nothing else to see.
 TEST(LinkTable, ReplacedItemsAreLookedUpFromTheFirstEntry) {
     CTesselExtension e;
     UseExampleTree(e);
+    e.items[0].children.reserve(3);
     const CMenuItem* storage = e.items.data();
     EXPECT_EQ(e.GetURL(4), u"b");
     std::vector<CMenuItem> edited = std::move(e.items);
-    edited[0].children.pop_back();
-    edited[1].children.push_back(Item(u"B1", u"b1"));
+    edited[0].children.emplace_back().url = u"new";
     e.ReplaceItems(std::move(edited));
     ASSERT_EQ(e.items.data(), storage);
-    EXPECT_EQ(e.GetURL(4), u"b1");
-    e.SetURL(3, u"x");
+    EXPECT_EQ(e.GetURL(4), u"new");
+    e.SetURL(5, u"x");
     EXPECT_EQ(e.items[1].url, u"x");
 }
 
