@@ -57,6 +57,8 @@ add_executable(glidebar-tests
   tests/preview/PreviewRasterTest.cpp
   tests/readers/JsonReaderTest.cpp
   tests/readers/XmlDocumentTest.cpp
+  tests/resources/DialogTemplatesTest.cpp
+  tests/resources/TreeIconsTest.cpp
   tests/support/RasterTest.cpp
   tests/tools/CommandLineTest.cpp
   tests/tools/IconCommandsTest.cpp
@@ -69,7 +71,9 @@ target_compile_definitions(glidebar-tests PRIVATE
   GLIDEBAR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
   GLIDEBAR_FONT_LIBRARY_DIR="${GLIDEBAR_FONT_LIBRARY_DIR}"
   GLIDEBAR_FONTAWESOME_DIR="${GLIDEBAR_FONTAWESOME_DIR}"
-  GLIDEBAR_NODE_MODULES="${GLIDEBAR_NODE_MODULES}")
+  GLIDEBAR_NODE_MODULES="${GLIDEBAR_NODE_MODULES}"
+  # PNG renderings the drawing tests leave to be looked at.
+  GLIDEBAR_RENDERINGS_DIR="${CMAKE_BINARY_DIR}/renderings")
 add_dependencies(glidebar-tests glidebar)
 # The drawing layer's tests lend it Cairo contexts of their own.
 target_link_libraries(glidebar-tests PRIVATE PkgConfig::CAIRO)
