@@ -24,6 +24,7 @@ if(_missing)
 else()
   add_executable(glidebar-bench
     bench/DrawBench.cpp
+    bench/IconListBench.cpp
     bench/IconSvgBench.cpp
     bench/PersistenceBench.cpp
     bench/ReadersBench.cpp)

@@ -26,7 +26,9 @@ target_compile_definitions(glidebar-test-support PRIVATE GLIDEBAR_CLI="$<TARGET_
 # Unit tests of the element's code, linked with its objects directly.
 add_executable(glidebar-tests
   tests/controls/DialogResizeTest.cpp
+  tests/controls/FontComboboxTest.cpp
   tests/controls/HistoryComboTest.cpp
+  tests/controls/IconComboBoxTest.cpp
   tests/controls/RegKeyExTest.cpp
   tests/controls/ThemeAccessTest.cpp
   tests/core/LinkTableTest.cpp
@@ -46,6 +48,7 @@ add_executable(glidebar-tests
   tests/platform/DeviceContextTest.cpp
   tests/platform/FileSystemTest.cpp
   tests/platform/FontFileTest.cpp
+  tests/platform/FontListTest.cpp
   tests/platform/StringTest.cpp
   tests/platform/headless/HeadlessTest.cpp
   tests/platform/ui/ControlsTest.cpp

@@ -64,10 +64,14 @@ CString FontFolder(CStringView library, CStringView fontName) {
     return CString(library) + CString(fontName) + u"/";
 }
 
-CString DrawnIconGlyph(CTesselExtension& element, CStringView fontName, CStringView iconName) {
+CString DrawnIconGlyph(CStringView fontName, CStringView iconName, const std::function<CString()>& libraryGlyph) {
     if (IsFontAwesome(fontName)) return FontAwesomeGlyph(iconName);
     if (IsMaterialIcons(fontName)) return MaterialIconGlyph(iconName);
-    return element.GetIconFontGlyph(fontName, iconName);
+    return libraryGlyph();
+}
+
+CString DrawnIconGlyph(CTesselExtension& element, CStringView fontName, CStringView iconName) {
+    return DrawnIconGlyph(fontName, iconName, [&] { return element.GetIconFontGlyph(fontName, iconName); });
 }
 
 IconCodeForm AppendIconFontMap(CStringView library, CStringView fontName, CStringArray& entries) {
@@ -90,32 +94,43 @@ void CTesselExtension::GetIconFontMap(CStringView fontName, CStringArray& entrie
     AppendIconFontMap(iconFontLibraryFolder, fontName, entries);
 }
 
-CString CTesselExtension::GetIconFontGlyph(CStringView fontName, CStringView iconName) {
-    const CString key = CString(fontName) + u"|" + CString(iconName);
-    if (const auto cached = glyphCache.find(key); cached != glyphCache.end()) return cached->second;
+CString LibraryIconGlyph(CStringView library, CStringView fontName, CStringView iconName) {
     CStringArray entries;
-    GetIconFontMap(fontName, entries);
+    AppendIconFontMap(library, fontName, entries);
     for (const CString& entry : entries) {
         const IconMapEntry fields = SplitIconMapEntry(entry);
-        if (!platform::EqualsNoCase(fields.name, iconName)) continue;
-        CString glyph = GlyphFromCode(fields.code);
-        if (!glyph.empty()) glyphCache[key] = glyph;
-        return glyph;
+        if (platform::EqualsNoCase(fields.name, iconName)) return GlyphFromCode(fields.code);
     }
     return {};
 }
 
-CString CTesselExtension::GetFamilyName(CStringView fontName) {
+CString IconFontFamilyName(CStringView library, CStringView fontName) {
     for (const IconFontFamily& row : IconFontFamilyTable())
         if (row.displayName == fontName) return CString(row.familyName);
-    if (const CString file = GetIconFontFileName(fontName); !file.empty())
+    if (const CString file = IconFontFileName(library, fontName); !file.empty())
         if (CString name = platform::FontFamilyName(file); !name.empty()) return name;
     return CString(fontName);
 }
 
-CString CTesselExtension::GetIconFontFileName(CStringView fontName) {
-    const CString folder = FontFolder(iconFontLibraryFolder, fontName);
+CString IconFontFileName(CStringView library, CStringView fontName) {
+    const CString folder = FontFolder(library, fontName);
     return folder.empty() ? CString() : FirstFile(platform::FindFiles(folder, u".ttf"));
+}
+
+CString CTesselExtension::GetIconFontGlyph(CStringView fontName, CStringView iconName) {
+    const CString key = CString(fontName) + u"|" + CString(iconName);
+    if (const auto cached = glyphCache.find(key); cached != glyphCache.end()) return cached->second;
+    CString glyph = LibraryIconGlyph(iconFontLibraryFolder, fontName, iconName);
+    if (!glyph.empty()) glyphCache[key] = glyph;
+    return glyph;
+}
+
+CString CTesselExtension::GetFamilyName(CStringView fontName) {
+    return IconFontFamilyName(iconFontLibraryFolder, fontName);
+}
+
+CString CTesselExtension::GetIconFontFileName(CStringView fontName) {
+    return IconFontFileName(iconFontLibraryFolder, fontName);
 }
 
 CString CTesselExtension::GetFontAwesomeFileName() { return fontAwesomeFolder + u"fontawesome-webfont.ttf"; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/Collections.h"
 #include "platform/String.h"
@@ -39,8 +40,17 @@ enum class IconCodeForm {
 // appended to `entries`, and the form of its code texts.
 IconCodeForm AppendIconFontMap(CStringView library, CStringView fontName, CStringArray& entries);
 
+// The catalog's answers for the library folder given, so that code without an
+// element (the icon list) asks the same questions: GetIconFontGlyph without
+// the element's cache, GetFamilyName and GetIconFontFileName.
+CString LibraryIconGlyph(CStringView library, CStringView fontName, CStringView iconName);
+CString IconFontFamilyName(CStringView library, CStringView fontName);
+CString IconFontFileName(CStringView library, CStringView fontName);
+
 // The glyph that the preview and the icon list draw for an icon of the font:
 // Font Awesome's and Material Icons' come straight from the built-in tables
 // (an unknown name gives no glyph and the "home" glyph respectively), every
-// other font's from the element's catalog, cached there.
+// other font's from `libraryGlyph`, the catalog's lookup of the name.
+CString DrawnIconGlyph(CStringView fontName, CStringView iconName, const std::function<CString()>& libraryGlyph);
+// The same with the element's catalog, cached there.
 CString DrawnIconGlyph(CTesselExtension& element, CStringView fontName, CStringView iconName);
