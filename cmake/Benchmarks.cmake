@@ -23,6 +23,7 @@ if(_missing)
   glidebar_skipped_test(bench.EveryBenchmarkRunsOnce "no benchmarks without ${_missing}")
 else()
   add_executable(glidebar-bench
+    bench/ColorPopupBench.cpp
     bench/DrawBench.cpp
     bench/IconListBench.cpp
     bench/IconSvgBench.cpp

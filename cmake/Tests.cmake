@@ -25,6 +25,8 @@ target_compile_definitions(glidebar-test-support PRIVATE GLIDEBAR_CLI="$<TARGET_
 
 # Unit tests of the element's code, linked with its objects directly.
 add_executable(glidebar-tests
+  tests/controls/ColorPickerTest.cpp
+  tests/controls/ColorPopupTest.cpp
   tests/controls/DialogResizeTest.cpp
   tests/controls/FontComboboxTest.cpp
   tests/controls/HistoryComboTest.cpp

@@ -8,9 +8,6 @@
 #include "platform/Object.h"
 #include "platform/String.h"
 
-// Marks an item without a colour of its own; it takes the bar's background.
-constexpr COLORREF AutomaticColor = 0xFF000000;
-
 class GLIDEBAR_API CMenuItem : public CObject {
 public:
     CMenuItem() = default;

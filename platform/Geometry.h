@@ -13,6 +13,10 @@ constexpr uint8_t GetRValue(COLORREF c) { return uint8_t(c & 0xFF); }
 constexpr uint8_t GetGValue(COLORREF c) { return uint8_t((c >> 8) & 0xFF); }
 constexpr uint8_t GetBValue(COLORREF c) { return uint8_t((c >> 16) & 0xFF); }
 
+// Marks a menu item without a colour of its own (it takes the bar's
+// background); the colour picker's default box stands for it.
+constexpr COLORREF AutomaticColor = 0xFF000000;
+
 struct RECT {
     int32_t left = 0;
     int32_t top = 0;
