@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/ui/WindowRecord.h"
@@ -11,14 +12,20 @@ namespace {
 
 bool IsEditable(const WindowRecord& box) { return (box.style & 0x3) != CBS_DROPDOWNLIST; }
 
-bool LessNoCase(CStringView a, CStringView b) { return platform::ToLower(a) < platform::ToLower(b); }
+// Character by character, so that finding a sorted box's place allocates
+// nothing.
+bool LessNoCase(CStringView a, CStringView b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
+        return platform::ToLower(x) < platform::ToLower(y);
+    });
+}
 
 bool StartsWithNoCase(CStringView text, CStringView prefix) {
     return text.size() >= prefix.size() && platform::EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 TreeNode* ValidNode(const WindowRecord* tree, HTREEITEM item) {
-    return tree != nullptr && tree->nodes.count(item) ? item : nullptr;
+    return tree != nullptr ? tree->nodes.Find(item) : nullptr;
 }
 
 TVITEM Report(const TreeNode* node, UINT stateMask) {
@@ -59,9 +66,8 @@ void DeleteSubtree(HWND tree, TreeNode* top) {
         report.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
         NotifyParent(tree, report.hdr, TVN_DELETEITEM);
         Unlink(*tree, node);
-        tree->nodes.erase(node);
         const bool done = node == top;
-        delete node;
+        tree->nodes.Delete(node);
         if (done) return;
         node = parent;
     }
@@ -82,6 +88,49 @@ int ParseSpinText(CStringView text, bool& ok) {
 }
 
 }  // namespace
+
+TreeNode* TreeNodes::New() {
+    if (m_free == nullptr) {
+        // Each block as large as all before it, so a tree of n nodes has
+        // about log2(n) blocks to search.
+        Block block;
+        block.count = std::max<size_t>(64, m_capacity);
+        block.nodes = std::make_unique<TreeNode[]>(block.count);
+        block.start = reinterpret_cast<uintptr_t>(block.nodes.get());
+        for (size_t i = block.count; i-- > 0;) {
+            block.nodes[i].next = m_free;
+            m_free = &block.nodes[i];
+        }
+        m_capacity += block.count;
+        const auto place = std::upper_bound(m_blocks.begin(), m_blocks.end(), block.start,
+                                            [](uintptr_t start, const Block& b) { return start < b.start; });
+        m_blocks.insert(place, std::move(block));
+    }
+    TreeNode* const node = std::exchange(m_free, m_free->next);
+    node->next = nullptr;
+    node->live = true;
+    ++m_live;
+    return node;
+}
+
+void TreeNodes::Delete(TreeNode* node) {
+    std::destroy_at(node);  // frees the label now, not when the slot is reused
+    std::construct_at(node)->next = m_free;
+    m_free = node;
+    if (--m_live == 0) *this = TreeNodes();
+}
+
+TreeNode* TreeNodes::Find(const void* handle) const {
+    const auto address = reinterpret_cast<uintptr_t>(handle);
+    auto block = std::upper_bound(m_blocks.begin(), m_blocks.end(), address,
+                                  [](uintptr_t a, const Block& b) { return a < b.start; });
+    if (block == m_blocks.begin()) return nullptr;
+    --block;
+    const uintptr_t offset = address - block->start;
+    if (offset >= block->count * sizeof(TreeNode) || offset % sizeof(TreeNode) != 0) return nullptr;
+    TreeNode* const node = &block->nodes[offset / sizeof(TreeNode)];
+    return node->live ? node : nullptr;
+}
 
 void ComboSelect(HWND box, int index) {
     box->selection = index;
@@ -415,8 +464,7 @@ HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT& insert) {
     } else if (TreeNode* sibling = ui::ValidNode(tree, insert.hInsertAfter); sibling && sibling->parent == parent) {
         after = sibling;
     }
-    auto* node = new TreeNode;
-    tree->nodes.insert(node);
+    TreeNode* const node = tree->nodes.New();
     node->parent = parent;
     node->prev = after;
     node->next = after != nullptr ? after->next : first;

@@ -163,7 +163,7 @@ void SelectEntry(HWND box, int index) {
 }
 
 void SelectTreeItem(HWND tree, HTREEITEM item) {
-    if (!AcceptsInput(tree) || !tree->nodes.count(item)) return;
+    if (!AcceptsInput(tree) || !tree->nodes.Find(item)) return;
     CWnd::FromHandle(tree)->SetFocus();
     TreeSelect(tree, item, TVC_BYMOUSE);
 }
@@ -173,10 +173,10 @@ void ExpandTreeItem(HWND tree, HTREEITEM item, UINT code) {
 }
 
 void DoubleClickTreeItem(HWND tree, HTREEITEM item) {
-    if (!AcceptsInput(tree) || !tree->nodes.count(item)) return;
+    if (!AcceptsInput(tree) || !tree->nodes.Find(item)) return;
     SelectTreeItem(tree, item);
     NMHDR header;
-    if (Find(tree) != nullptr && tree->nodes.count(item) && NotifyParent(tree, header, NM_DBLCLK) == 0 &&
+    if (Find(tree) != nullptr && tree->nodes.Find(item) && NotifyParent(tree, header, NM_DBLCLK) == 0 &&
         Find(tree) != nullptr) {
         TreeExpand(tree, item, TVE_TOGGLE, true);
     }

@@ -131,10 +131,6 @@ WindowKind KindFromClassName(CStringView className) {
     return WindowKind::Window;
 }
 
-WindowRecord::~WindowRecord() {
-    for (const TreeNode* node : nodes) delete node;
-}
-
 WindowRecord* Find(HWND window) {
     return window != nullptr && TheDesktop().live.count(window) ? window : nullptr;
 }

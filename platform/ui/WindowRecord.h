@@ -2,8 +2,8 @@
 // helpers its source files share. Not for callers.
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/ui/Backend.h"
@@ -22,6 +22,32 @@ struct TreeNode {
     int selectedImage = 0;
     UINT state = 0;
     LPARAM data = 0;
+    bool live = false;  // false while the slot waits in the free chain (through next)
+};
+
+// The nodes of one tree, in blocks the tree owns, so a handle is checked by
+// where it points among a few blocks: a hash set of the handles cost every
+// insertion and deletion a few cache misses, and a tree of 100,000 nodes
+// took nearly four times as long per node as one of 1,000. A deleted node's
+// slot is reused; the blocks go with the last node.
+class TreeNodes {
+public:
+    TreeNode* New();
+    void Delete(TreeNode* node);
+    // The live node at this address, or null.
+    TreeNode* Find(const void* handle) const;
+    size_t size() const { return m_live; }
+
+private:
+    struct Block {
+        uintptr_t start = 0;
+        size_t count = 0;
+        std::unique_ptr<TreeNode[]> nodes;
+    };
+    std::vector<Block> m_blocks;  // by address
+    TreeNode* m_free = nullptr;
+    size_t m_capacity = 0;
+    size_t m_live = 0;
 };
 
 struct ComboEntry {
@@ -40,7 +66,6 @@ struct Tool {
 
 struct WindowRecord {
     WindowRecord() = default;
-    ~WindowRecord();  // frees the tree nodes left, without notifying
     WindowRecord(const WindowRecord&) = delete;
     WindowRecord& operator=(const WindowRecord&) = delete;
 
@@ -80,7 +105,7 @@ struct WindowRecord {
     TreeNode* firstRoot = nullptr;
     TreeNode* lastRoot = nullptr;
     TreeNode* selected = nullptr;
-    std::unordered_set<const TreeNode*> nodes;  // the live handles
+    TreeNodes nodes;  // freed with the record, without notifying
     bool deletingNodes = false;
     CImageList* imageList = nullptr;
     // Spin buttons.
