@@ -28,7 +28,8 @@ else()
     bench/IconListBench.cpp
     bench/IconSvgBench.cpp
     bench/PersistenceBench.cpp
-    bench/ReadersBench.cpp)
+    bench/ReadersBench.cpp
+    bench/WindowLayerBench.cpp)
   # The peers: pugixml, nlohmann::json and jsmn (header only) for the readers,
   # opentype.js through node for inline SVG, Cairo for the drawing layer.
   target_include_directories(glidebar-bench PRIVATE "${GLIDEBAR_JSMN_INCLUDE_DIR}")
