@@ -125,8 +125,12 @@ TEST(ColorPopup, LaysOutTheGridBetweenTheBoxes) {
         RECT actual;
         popup->GetWindowRect(&actual);
         EXPECT_EQ(actual, popup->windowRect) << key;
-        if (!c.defaultText.empty()) EXPECT_EQ(popup->CellRect(DEF), c.defaultRect) << key;
-        if (!c.moreText.empty()) EXPECT_EQ(popup->CellRect(MORE), c.moreRect) << key;
+        if (!c.defaultText.empty()) {
+            EXPECT_EQ(popup->CellRect(DEF), c.defaultRect) << key;
+        }
+        if (!c.moreText.empty()) {
+            EXPECT_EQ(popup->CellRect(MORE), c.moreRect) << key;
+        }
         EXPECT_EQ(popup->CellRect(0), c.first) << key;
         EXPECT_EQ(popup->CellRect(139), c.last) << key;
     }
@@ -469,7 +473,9 @@ TEST(ColorPopup, EveryWayOfClosingSendsExactlyOneEnd) {
         EXPECT_EQ(CWnd::GetCapture(), nullptr) << c.name;
         EXPECT_FALSE(h.picker.active) << c.name;
         EXPECT_EQ(h.picker.selectedColor, c.color) << c.name;
-        if (IsWindow(h.picker.GetSafeHwnd())) EXPECT_EQ(CWnd::GetFocus(), &h.picker) << c.name;
+        if (IsWindow(h.picker.GetSafeHwnd())) {
+            EXPECT_EQ(CWnd::GetFocus(), &h.picker) << c.name;
+        }
     }
 }
 
