@@ -13,7 +13,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -235,8 +237,22 @@ std::vector<CMenuItem> ReadItems(const json& items) {
 // Lays the members of a JSON form over the element; every value is checked
 // before the caller writes anything.
 void ApplyJson(CTesselExtension& e, const json& given) {
-    ReadFields(
-        given, [&](auto visit) { ForEachSetting(visit, e); }, [](const std::string& name) { return name; }, {});
+    // The tree is read aside and handed over whole, so that the next link
+    // lookup starts from the first entry.
+    std::vector<CMenuItem> items;
+    const auto walk = [&](auto visit) {
+        ForEachSetting(
+            [&](auto field, auto& member) {
+                if constexpr (std::is_same_v<decltype(field), MenuField>) {
+                    visit(field, items);
+                } else {
+                    visit(field, member);
+                }
+            },
+            e);
+    };
+    ReadFields(given, walk, [](const std::string& name) { return name; }, {});
+    if (given.contains("items")) e.ReplaceItems(std::move(items));
     // Sizes given without an entry for the current breakpoint are filed
     // under it, as the properties sheet's OK does; otherwise the new
     // element's entry would replace them as soon as that breakpoint is
