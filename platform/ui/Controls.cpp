@@ -39,6 +39,14 @@ TVITEM Report(const TreeNode* node, UINT stateMask) {
     return item;
 }
 
+// What GetItem or SetItem is asked for: the fields that `mask` names.
+TVITEM Request(HTREEITEM item, UINT mask) {
+    TVITEM request;
+    request.mask = mask;
+    request.hItem = item;
+    return request;
+}
+
 bool IsBelow(const TreeNode* node, const TreeNode* ancestor) {
     for (const TreeNode* n = node; n != nullptr; n = n->parent) {
         if (n == ancestor) return true;
@@ -578,39 +586,29 @@ bool CTreeCtrl::SetItem(const TVITEM& item) {
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM item) const {
-    TVITEM query;
-    query.mask = TVIF_TEXT;
-    query.hItem = item;
+    TVITEM query = ui::Request(item, TVIF_TEXT);
     return GetItem(&query) ? query.text : CString();
 }
 
 bool CTreeCtrl::SetItemText(HTREEITEM item, CStringView text) {
-    TVITEM change;
-    change.mask = TVIF_TEXT;
-    change.hItem = item;
+    TVITEM change = ui::Request(item, TVIF_TEXT);
     change.text = CString(text);
     return SetItem(change);
 }
 
 uintptr_t CTreeCtrl::GetItemData(HTREEITEM item) const {
-    TVITEM query;
-    query.mask = TVIF_PARAM;
-    query.hItem = item;
+    TVITEM query = ui::Request(item, TVIF_PARAM);
     return GetItem(&query) ? uintptr_t(query.lParam) : 0;
 }
 
 bool CTreeCtrl::SetItemData(HTREEITEM item, uintptr_t data) {
-    TVITEM change;
-    change.mask = TVIF_PARAM;
-    change.hItem = item;
+    TVITEM change = ui::Request(item, TVIF_PARAM);
     change.lParam = LPARAM(data);
     return SetItem(change);
 }
 
 bool CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const {
-    TVITEM query;
-    query.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    query.hItem = item;
+    TVITEM query = ui::Request(item, TVIF_IMAGE | TVIF_SELECTEDIMAGE);
     if (!GetItem(&query)) return false;
     image = query.iImage;
     selectedImage = query.iSelectedImage;
@@ -618,26 +616,20 @@ bool CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) con
 }
 
 bool CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage) {
-    TVITEM change;
-    change.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    change.hItem = item;
+    TVITEM change = ui::Request(item, TVIF_IMAGE | TVIF_SELECTEDIMAGE);
     change.iImage = image;
     change.iSelectedImage = selectedImage;
     return SetItem(change);
 }
 
 UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
-    TVITEM query;
-    query.mask = TVIF_STATE;
-    query.hItem = item;
+    TVITEM query = ui::Request(item, TVIF_STATE);
     query.stateMask = mask;
     return GetItem(&query) ? query.state : 0;
 }
 
 bool CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask) {
-    TVITEM change;
-    change.mask = TVIF_STATE;
-    change.hItem = item;
+    TVITEM change = ui::Request(item, TVIF_STATE);
     change.state = state;
     change.stateMask = mask;
     return SetItem(change);
