@@ -69,10 +69,15 @@ void DeleteSubtree(HWND tree, TreeNode* top) {
         while (node->firstChild != nullptr) node = node->firstChild;
         TreeNode* const parent = node->parent;
         if (tree->selected == node) tree->selected = nullptr;
-        NMTREEVIEW report;
-        report.itemOld = Report(node, 0);
-        report.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
-        NotifyParent(tree, report.hdr, TVN_DELETEITEM);
+        if (!node->reported) {
+            node->reported = true;
+            NMTREEVIEW report;
+            report.itemOld = Report(node, 0);
+            report.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
+            NotifyParent(tree, report.hdr, TVN_DELETEITEM);
+            // A parent may destroy the tree from the report; its nodes are gone then.
+            if (Find(tree) == nullptr) return;
+        }
         Unlink(*tree, node);
         const bool done = node == top;
         tree->nodes.Delete(node);

@@ -709,8 +709,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROY:
             // The tree reports every node going, so owners free what the
-            // nodes carry.
-            if (window->kind == ui::WindowKind::TreeView) ui::TreeDelete(window, TVI_ROOT);
+            // nodes carry, even when a deletion's report destroys it.
+            if (window->kind == ui::WindowKind::TreeView) {
+                window->deletingNodes = false;
+                ui::TreeDelete(window, TVI_ROOT);
+            }
             return 0;
         default: return 0;
     }

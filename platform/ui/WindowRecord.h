@@ -22,6 +22,7 @@ struct TreeNode {
     int selectedImage = 0;
     UINT state = 0;
     LPARAM data = 0;
+    bool reported = false;  // its deletion was reported; the report's handler may destroy the tree
     bool live = false;  // false while the slot waits in the free chain (through next)
 };
 

@@ -17,6 +17,7 @@ public:
     std::vector<std::string> log;
     bool vetoCollapse = false;
     bool keepDoubleClick = false;
+    bool destroyOnDelete = false;
     CTreeCtrl tree;
 
     std::string Label(HTREEITEM item) const {
@@ -47,6 +48,10 @@ protected:
             case TVN_DELETEITEM:
                 log.push_back("deleted " + Label(report->itemOld.hItem) + " data=" +
                               std::to_string(report->itemOld.lParam));
+                if (destroyOnDelete) {
+                    destroyOnDelete = false;
+                    tree.DestroyWindow();
+                }
                 return true;
             case NM_DBLCLK:
                 log.push_back("dblclk");
@@ -168,6 +173,15 @@ TEST_F(TreeCtrlTest, DeletingReportsEveryNodeChildrenFirstThenMovesTheSelection)
 TEST_F(TreeCtrlTest, DestroyingTheTreeReportsEveryNode) {
     host.DestroyWindow();
     EXPECT_EQ(host.log, (std::vector<std::string>{"deleted Email data=0", "deleted Post data=0",
+                                                  "deleted Blog data=0", "deleted Menu data=0"}));
+    EXPECT_EQ(host.tree.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(TreeCtrlTest, ATreeDestroyedByItsDeletionReportStopsDeleting) {
+    host.destroyOnDelete = true;
+    EXPECT_TRUE(host.tree.DeleteItem(blog));
+    // The first report destroys the tree, which reports what is left once.
+    EXPECT_EQ(host.log, (std::vector<std::string>{"deleted Post data=0", "deleted Email data=0",
                                                   "deleted Blog data=0", "deleted Menu data=0"}));
     EXPECT_EQ(host.tree.GetSafeHwnd(), nullptr);
 }
