@@ -37,6 +37,8 @@ add_executable(glidebar-tests
   tests/core/MenuItemTest.cpp
   tests/core/PersistenceTest.cpp
   tests/core/TesselExtensionTest.cpp
+  tests/dialogs/HelpDocumentTest.cpp
+  tests/dialogs/StylePageTest.cpp
   tests/dialogs/SelectPageDlgTest.cpp
   tests/iconfonts/IconFontCatalogTest.cpp
   tests/iconfonts/IconSvgTest.cpp

@@ -57,4 +57,8 @@ struct FoundFile {
 // folder cannot be read.
 std::vector<FoundFile> FindFiles(const CString& folder, CStringView suffix);
 
+// The full path of the loaded file (the program or a shared library) that
+// holds `address`, as the dynamic loader knows it; empty when it knows none.
+CString LoadedFilePath(const void* address);
+
 }  // namespace platform
