@@ -9,6 +9,16 @@ function(glidebar_skipped_test name reason)
   message(STATUS "${name} is skipped: ${reason}")
 endfunction()
 
+# What the tests draw with the system libraries themselves, beside the code
+# under test: a Cairo context of their own and grey-scale rasters. It lives
+# in platform/, which alone includes those libraries, but stays out of the
+# platform library and is never installed.
+add_library(glidebar-platform-testing STATIC
+  platform/testing/CairoContext.cpp
+  platform/testing/Raster.cpp)
+target_link_libraries(glidebar-platform-testing PUBLIC glidebar-platform)
+target_link_libraries(glidebar-platform-testing PRIVATE PkgConfig::CAIRO PkgConfig::FREETYPE)
+
 # Helpers the tests share; never installed. The menu builders stay in their
 # header, so the library holds none of the element's code.
 add_library(glidebar-test-support STATIC
@@ -17,10 +27,7 @@ add_library(glidebar-test-support STATIC
   tests/support/RunCli.cpp
   tests/support/TempFolder.cpp
   tests/support/UiDriver.cpp)
-target_link_libraries(glidebar-test-support PUBLIC glidebar-platform GTest::gtest)
-# The raster comparison draws with Cairo and FreeType directly, apart from
-# the code under test.
-target_link_libraries(glidebar-test-support PRIVATE PkgConfig::CAIRO PkgConfig::FREETYPE)
+target_link_libraries(glidebar-test-support PUBLIC glidebar-platform glidebar-platform-testing GTest::gtest)
 target_compile_definitions(glidebar-test-support PRIVATE GLIDEBAR_CLI="$<TARGET_FILE:glidebar>")
 
 # Unit tests of the element's code, linked with its objects directly.
@@ -56,6 +63,7 @@ add_executable(glidebar-tests
   tests/platform/FontListTest.cpp
   tests/platform/StringTest.cpp
   tests/platform/headless/HeadlessTest.cpp
+  tests/platform/testing/RasterTest.cpp
   tests/platform/ui/ControlsTest.cpp
   tests/platform/ui/DialogTest.cpp
   tests/platform/ui/PropertySheetTest.cpp
@@ -83,8 +91,6 @@ target_compile_definitions(glidebar-tests PRIVATE
   # PNG renderings the drawing tests leave to be looked at.
   GLIDEBAR_RENDERINGS_DIR="${CMAKE_BINARY_DIR}/renderings")
 add_dependencies(glidebar-tests glidebar)
-# The drawing layer's tests lend it Cairo contexts of their own.
-target_link_libraries(glidebar-tests PRIVATE PkgConfig::CAIRO)
 # Parameterised cases are named by their index, not by the printed bytes of
 # their values.
 gtest_discover_tests(glidebar-tests DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)

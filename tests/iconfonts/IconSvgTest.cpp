@@ -9,6 +9,7 @@
 #include "core/TesselExtension.h"
 #include "iconfonts/IconSvg.h"
 #include "platform/FontFile.h"
+#include "platform/testing/Raster.h"
 #include "tests/iconfonts/IconFontTesting.h"
 #include "tests/support/Files.h"
 #include "tests/support/Raster.h"
@@ -68,8 +69,9 @@ Box ExpectDrawsGlyph(const CString& svg, const std::string& fontFile, char32_t c
         left = std::min(left, std::round(p.x));
         top = std::min(top, std::round(p.y));
     }
-    const support::GrayImage drawn = support::FillSvgPath(data, em, em);
-    const support::GrayImage font = support::RenderGlyph(Text(fontFile), code, em, box.left - left, box.top - top, em, em);
+    const platform::GrayImage drawn = support::FillSvgPath(data, em, em);
+    const platform::GrayImage font =
+        platform::RenderGlyph(Text(fontFile), code, em, box.left - left, box.top - top, em, em);
     long ink = 0, drawnInk = 0, far = 0;
     for (size_t i = 0; i < drawn.coverage.size(); ++i) {
         ink += font.coverage[i];

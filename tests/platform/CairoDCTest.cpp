@@ -2,7 +2,6 @@
 // PNG output, checked pixel by pixel.
 #include "platform/CairoDC.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/RecordingDC.h"
+#include "platform/testing/CairoContext.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
 
@@ -486,15 +486,13 @@ TEST(CairoDC, OffScreenBitmapsLandAtTheirOffset) {
 
 TEST(CairoDC, DrawsThroughABorrowedContextAndLeavesItAsItWas) {
     EXPECT_EQ(CCairoDC::Borrow(nullptr, 4, 4, 96), nullptr);
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 6, 4);
-    cairo_t* cr = cairo_create(image);
-    EXPECT_EQ(CCairoDC::Borrow(cr, 0, 4, 96), nullptr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_translate(cr, 2, 1);  // where a widget sits in its window
+    CCairoContext context(6, 4);
+    EXPECT_EQ(CCairoDC::Borrow(context.get(), 0, 4, 96), nullptr);
+    context.Paint(kWhite);
+    context.SetSource(RGB(0, 0, 255));
+    context.Translate(2, 1);  // where a widget sits in its window
     {
-        const auto dc = CCairoDC::Borrow(cr, 4, 3, 120);
+        const auto dc = CCairoDC::Borrow(context.get(), 4, 3, 120);
         ASSERT_NE(dc, nullptr);
         EXPECT_EQ(dc->GetDeviceCaps(LOGPIXELSY), 120);
         dc->FillSolidRect(RECT{0, 0, 1, 1}, kInk);
@@ -505,17 +503,12 @@ TEST(CairoDC, DrawsThroughABorrowedContextAndLeavesItAsItWas) {
         EXPECT_EQ(dc->GetPixel(4, 1), 0x000000u);
     }
     // The caller's source and transformation are back.
-    double red = 0, green = 0, blue = 0, alpha = 0;
-    EXPECT_EQ(cairo_pattern_get_rgba(cairo_get_source(cr), &red, &green, &blue, &alpha), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(blue, 1.0);
-    EXPECT_EQ(red, 0.0);
+    EXPECT_EQ(context.Source(), RGB(0, 0, 255));
     double x = 0, y = 0;
-    cairo_user_to_device(cr, &x, &y);
+    context.UserToDevice(x, y);
     EXPECT_EQ(x, 2.0);
     EXPECT_EQ(y, 1.0);
-    EXPECT_EQ(cairo_get_operator(cr), CAIRO_OPERATOR_OVER);
-    cairo_destroy(cr);
-    cairo_surface_destroy(image);
+    EXPECT_TRUE(context.DrawsOver());
 }
 
 }  // namespace

@@ -1,26 +1,13 @@
 #include "tests/support/Raster.h"
 
-#include <cairo.h>
-
 #include <cctype>
-#include <cmath>
 #include <charconv>
-#include <cstring>
-#include <memory>
-
-#include "platform/FreeTypeFace.h"
+#include <vector>
 
 namespace support {
 namespace {
 
-GrayImage BlankImage(int width, int height) {
-    GrayImage image;
-    if (width <= 0 || height <= 0) return image;
-    image.width = width;
-    image.height = height;
-    image.coverage.assign(size_t(width) * size_t(height), 0);
-    return image;
-}
+using platform::OutlinePoint;
 
 // Reads the path data's commands and numbers in order.
 class PathReader {
@@ -55,63 +42,33 @@ private:
     size_t m_pos = 0;
 };
 
-void TracePath(cairo_t* cr, std::string_view pathData) {
+// The path data's figures as an outline, up to the first text that cannot
+// be read.
+std::vector<OutlinePoint> ReadOutline(std::string_view pathData) {
+    std::vector<OutlinePoint> outline;
     PathReader reader(pathData);
     double v[6];
     for (char command = reader.Command(); command != 0; command = reader.Command()) {
         if (command == 'M' && reader.Numbers(v, 2)) {
-            cairo_move_to(cr, v[0], v[1]);
+            outline.push_back({v[0], v[1], platform::kOutlineStart});
         } else if (command == 'L' && reader.Numbers(v, 2)) {
-            cairo_line_to(cr, v[0], v[1]);
+            outline.push_back({v[0], v[1], platform::kOutlineLine});
         } else if (command == 'C' && reader.Numbers(v, 6)) {
-            cairo_curve_to(cr, v[0], v[1], v[2], v[3], v[4], v[5]);
+            for (int point = 0; point < 3; ++point)
+                outline.push_back({v[2 * point], v[2 * point + 1], platform::kOutlineBezier});
         } else if (command == 'Z') {
-            cairo_close_path(cr);
+            if (!outline.empty()) outline.back().type |= platform::kOutlineClose;
         } else {
-            return;
+            break;
         }
     }
+    return outline;
 }
 
 }  // namespace
 
-GrayImage FillSvgPath(std::string_view pathData, int width, int height) {
-    GrayImage image = BlankImage(width, height);
-    if (image.coverage.empty()) return image;
-    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_A8, width, height), cairo_surface_destroy);
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return image;
-    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    cairo_set_fill_rule(cr.get(), CAIRO_FILL_RULE_WINDING);
-    TracePath(cr.get(), pathData);
-    cairo_fill(cr.get());
-    cairo_surface_flush(surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&image.coverage[size_t(row) * size_t(width)], data + size_t(row) * size_t(stride), size_t(width));
-    return image;
-}
-
-GrayImage RenderGlyph(const CString& fontPath, char32_t code, int emPixels, double dx, double dy, int width,
-                      int height) {
-    GrayImage image = BlankImage(width, height);
-    if (image.coverage.empty()) return image;
-    platform::FreeTypeFace face(fontPath);
-    FT_Outline* outline = face.LoadOutline(code, emPixels);
-    if (outline == nullptr) return image;
-    // The bitmap's bottom row lies at y 0 of FreeType's upward coordinates,
-    // so a point at y (downwards) lands in row y when moved up by the height.
-    FT_Outline_Translate(outline, FT_Pos(std::lround(dx * 64)), FT_Pos(std::lround((height - dy) * 64)));
-    FT_Bitmap bitmap{};
-    bitmap.rows = unsigned(height);
-    bitmap.width = unsigned(width);
-    bitmap.pitch = width;
-    bitmap.buffer = image.coverage.data();
-    bitmap.num_grays = 256;
-    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-    FT_Outline_Get_Bitmap(face.get()->glyph->library, outline, &bitmap);
-    return image;
+platform::GrayImage FillSvgPath(std::string_view pathData, int width, int height) {
+    return platform::FillOutline(ReadOutline(pathData), width, height);
 }
 
 }  // namespace support
