@@ -6,7 +6,7 @@
 
 #include "core/Exports.h"
 #include "platform/Bitmap.h"
-#include "platform/Clipboard.h"
+#include "platform/ui/Backend.h"
 #include "resources/ToolbarBitmap.h"
 
 uint16_t MenuClipboardFormat = 0;
@@ -25,7 +25,7 @@ auto Guarded(Body body) noexcept -> decltype(body()) {
 }
 
 __attribute__((constructor)) void OnModuleLoad() {
-    Guarded([] { MenuClipboardFormat = platform::RegisterClipboardFormat(u"TSL_MENU_DATA"); });
+    Guarded([] { MenuClipboardFormat = uint16_t(ui::RegisterClipboardFormat(u"TSL_MENU_DATA")); });
 }
 
 // Copies at most length - 1 characters and a terminator. The result is the

@@ -1,5 +1,8 @@
 #include "platform/ui/Backend.h"
 
+#include <map>
+#include <mutex>
+
 #include "platform/Desktop.h"
 #include "platform/headless/Headless.h"
 
@@ -15,6 +18,18 @@ void UseBackend(const UiBackend* backend) { Chosen() = backend; }
 
 // The screen's back-end will be tried first once there is one.
 const UiBackend& Backend() { return Chosen() != nullptr ? *Chosen() : headless::Backend(); }
+
+UINT RegisterClipboardFormat(CStringView name) {
+    if (name.empty()) return 0;
+    static std::mutex lock;
+    static std::map<CString, UINT, std::less<>> formats;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto found = formats.find(name);
+    if (found != formats.end()) return found->second;
+    const auto number = UINT(0xC000 + formats.size());
+    formats.emplace(CString(name), number);
+    return number;
+}
 
 bool SetClipboardData(UINT format, const std::vector<uint8_t>& data) {
     return Backend().setClipboard && Backend().setClipboard(format, data);

@@ -99,6 +99,10 @@ void UseBackend(const UiBackend* backend);
 const UiBackend& Backend();
 
 // ---- Services --------------------------------------------------------------
+// Clipboard formats by name, numbered as the window system numbers them:
+// from 0xC000 up, the same name the same number within the process; 0 for
+// an empty name.
+UINT RegisterClipboardFormat(CStringView name);
 bool SetClipboardData(UINT format, const std::vector<uint8_t>& data);
 bool GetClipboardData(UINT format, std::vector<uint8_t>& data);
 bool IsClipboardFormatAvailable(UINT format);

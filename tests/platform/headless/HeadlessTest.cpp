@@ -63,8 +63,12 @@ TEST_F(HeadlessTest, MessageBoxesAnswerAsClosedUnlessAnAnswerIsQueued) {
 }
 
 TEST_F(HeadlessTest, TheClipboardIsPrivateAndSettingReplacesAllFormats) {
-    const UINT menu = 0xC001;
-    const UINT other = 0xC002;
+    const UINT menu = ui::RegisterClipboardFormat(u"TSL_MENU_DATA");
+    const UINT other = ui::RegisterClipboardFormat(u"Other");
+    EXPECT_GE(menu, 0xC000u);
+    EXPECT_NE(menu, other);
+    EXPECT_EQ(ui::RegisterClipboardFormat(u"TSL_MENU_DATA"), menu);
+    EXPECT_EQ(ui::RegisterClipboardFormat(u""), 0u);
     std::vector<uint8_t> read;
     EXPECT_FALSE(ui::IsClipboardFormatAvailable(menu));
     EXPECT_FALSE(ui::GetClipboardData(menu, read));
