@@ -3,7 +3,7 @@
 # inclusion. Part of every build: a header that leans on its includer's
 # includes fails here, not in the next file that happens to include it first.
 file(GLOB_RECURSE _checked_headers CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}"
-  core/*.h output/*.h iconfonts/*.h readers/*.h preview/*.h controls/*.h platform/*.h resources/*.h)
+  core/*.h output/*.h iconfonts/*.h readers/*.h preview/*.h controls/*.h dialogs/*.h platform/*.h resources/*.h)
 # The toolkit's headers need the toolkit's flags, which only its own target has.
 list(FILTER _checked_headers EXCLUDE REGEX "^platform/gtk/")
 set(_header_units)
