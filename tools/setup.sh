@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libcairo2-dev libglib2.0-dev
   libpugixml-dev nlohmann-json3-dev libjsmn-dev
   chromium fonts-dejavu-core fonts-liberation
+  groff poppler-utils
 )
 
 missing=()

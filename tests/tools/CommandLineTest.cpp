@@ -95,9 +95,9 @@ TEST(CommandLine, HelpOfEachCommand) {
         EXPECT_EQ(Contains(help.out, "\n  --font-library DIR "), c.fontFolders) << help.out;
         EXPECT_EQ(Contains(help.out, "\n  --fontawesome DIR "), c.fontFolders) << help.out;
     }
-    // Every listed command is in the table above: the title, a row each and
-    // the closing hint.
-    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), long(std::size(commands)) + 2) << list.out;
+    // Every listed command is in the table above: the title, a row each, the
+    // closing hint and where the guide is.
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), long(std::size(commands)) + 3) << list.out;
 
     // Help wins over mistakes beside it, and shows what is taken when an
     // option is left out.

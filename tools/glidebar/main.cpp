@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
+#include "core/Exports.h"
+#include "platform/FileSystem.h"
 #include "platform/ui/Settings.h"
 #include "tools/glidebar/Command.h"
 
@@ -37,6 +40,13 @@ int Report(const char* command, const std::string& message, int status) {
     return status;
 }
 
+// The user guide lies beside the module under the module's name, where the
+// build and the install put it and the properties sheet's Help opens it.
+std::string GuidePath() {
+    const CString module = platform::LoadedFilePath(reinterpret_cast<const void*>(&GetDescription));
+    return std::filesystem::path(platform::ToUtf8(module)).replace_extension(".pdf").lexically_normal().string();
+}
+
 }  // namespace
 
 Command::Command(const char* name, const char* summary, std::vector<Argument> arguments, std::vector<Option> options,
@@ -60,7 +70,7 @@ int main(int argc, char** argv) {
     ui::SetApplicationNames(u"Glidebar", u"glidebar");
     if (argc < 2) return cli::Report(nullptr, "expects a command (see glidebar --help)", 2);
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
-        std::cout << cli::HelpText();
+        std::cout << cli::HelpText() << "The user guide: " << cli::GuidePath() << '\n';
         return 0;
     }
     const auto& commands = cli::Commands();
