@@ -44,6 +44,7 @@ add_executable(glidebar-tests
   tests/core/MenuItemTest.cpp
   tests/core/PersistenceTest.cpp
   tests/core/TesselExtensionTest.cpp
+  tests/dialogs/AddChildItemDlgTest.cpp
   tests/dialogs/HelpDocumentTest.cpp
   tests/dialogs/StylePageTest.cpp
   tests/dialogs/SelectPageDlgTest.cpp
