@@ -124,6 +124,35 @@ TEST_F(ItemEditor, OpensEveryLinkFormInItsLayoutAndReturnsItUnchanged) {
     }
 }
 
+TEST_F(ItemEditor, WithoutASiteOrACurrentPageNoPageOrBookmarkIsRecognised) {
+    CXmlDocument noCurrentPage;
+    noCurrentPage.Parse(u"<site><page name=\"About\" url=\"./about.html\"><bookmark name=\"team\"/></page></site>");
+    const struct {
+        const char* what;
+        CXmlDocument* site;
+        CStringView url;
+        int kind;
+        std::vector<CString> bookmarks;
+    } cases[] = {
+        {"no site, a page link", nullptr, u"./about.html#team", 0, {}},
+        {"no site, a bookmark", nullptr, u"#top", 0, {}},
+        {"no current page, a bookmark", &noCurrentPage, u"#team", 0, {}},
+        {"no current page, a page found", &noCurrentPage, u"./about.html#team", 1, {u"", u"team"}},
+    };
+    for (const auto& c : cases) {
+        CAddChildItemDlg editor;
+        Prepare(editor, c.url);
+        editor.siteStructure = c.site;
+        ui.OnNextModal(u"Add Menu Item", [&](UiDriver& d) {
+            EXPECT_EQ(d.Selection(kLinkKindList), c.kind) << c.what;
+            EXPECT_EQ(Entries(d, kBookmarkList), c.bookmarks) << c.what;
+            d.Click(IDOK);
+        });
+        editor.DoModal();
+        EXPECT_EQ(Utf8(editor.url), Utf8(c.url)) << c.what;
+    }
+}
+
 TEST_F(ItemEditor, ANewItemStartsAsAPageLinkWithoutIcon) {
     dialog.text.clear();
     const int result = Run([](UiDriver& d) {
@@ -323,6 +352,8 @@ TEST_F(ItemEditor, TheIconListHoldsTheFontsNamesAndKeepsAnUntouchedIcon) {
             EXPECT_EQ(Utf8(names[0]), "(none)");
             EXPECT_EQ(Utf8(names[1]), Utf8(c.first)) << Utf8(c.font);
             EXPECT_EQ(Utf8(d.Text(kIconList)), Utf8(c.shown)) << Utf8(c.font);
+            const auto fieldHeight = [&](int id) { return static_cast<CComboBox*>(d.Control(id))->GetItemHeight(-1); };
+            EXPECT_EQ(fieldHeight(kIconList), fieldHeight(kLinkKindList)) << Utf8(c.font);
             d.Click(IDOK);
         });
         editor.DoModal();
