@@ -46,8 +46,8 @@ add_executable(glidebar-tests
   tests/core/TesselExtensionTest.cpp
   tests/dialogs/AddChildItemDlgTest.cpp
   tests/dialogs/HelpDocumentTest.cpp
-  tests/dialogs/StylePageTest.cpp
   tests/dialogs/SelectPageDlgTest.cpp
+  tests/dialogs/StylePageTest.cpp
   tests/iconfonts/IconFontCatalogTest.cpp
   tests/iconfonts/IconSvgTest.cpp
   tests/iconfonts/SvgFontLookupTest.cpp
