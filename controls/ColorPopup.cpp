@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/DpiScale.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Dialog.h"
 
@@ -136,11 +137,7 @@ CColorPopup::CColorPopup(POINT point, COLORREF initial, CWnd* picker, CStringVie
     if (CWnd* previous = SetFocus()) m_previousFocus = previous->GetSafeHwnd();
 }
 
-int CColorPopup::Scaled(int value) const {
-    if (dpi == 96) return value;
-    const double scale = dpi / 96.0;
-    return int(value * (scale < 1.1 ? 1.0 : scale) + 0.5);
-}
+int CColorPopup::Scaled(int value) const { return ScaledForDpi(dpi, value); }
 
 void CColorPopup::Layout() {
     SIZE text;
