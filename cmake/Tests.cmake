@@ -46,6 +46,7 @@ add_executable(glidebar-tests
   tests/core/TesselExtensionTest.cpp
   tests/dialogs/AddChildItemDlgTest.cpp
   tests/dialogs/HelpDocumentTest.cpp
+  tests/dialogs/PropertiesDlgTest.cpp
   tests/dialogs/SelectPageDlgTest.cpp
   tests/dialogs/StylePageTest.cpp
   tests/iconfonts/IconFontCatalogTest.cpp

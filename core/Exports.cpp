@@ -9,8 +9,6 @@
 #include "platform/ui/Backend.h"
 #include "resources/ToolbarBitmap.h"
 
-uint16_t MenuClipboardFormat = 0;
-
 namespace {
 
 // The host and the loader call in through C frames that an exception must

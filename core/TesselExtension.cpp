@@ -1,5 +1,15 @@
 #include "core/TesselExtension.h"
 
+#include <utility>
+
+#include "core/Fields.h"
+#include "dialogs/PropertiesDlg.h"
+#include "dialogs/StylePage.h"
+
+// Registered by the module's start-up; Copy and Paste of the General page
+// use it.
+uint16_t MenuClipboardFormat = 0;
+
 CTesselExtension::CTesselExtension() {
     // The breakpoint is set before the defaults so that SetDefaults files its
     // sizes under "-1".
@@ -96,6 +106,29 @@ int CTesselExtension::IncludePngFix() { return 0; }
 CString CTesselExtension::GetAssetFileName(int) { return {}; }
 CString CTesselExtension::GetTheme() { return {}; }
 
-// The properties sheet is not part of this build yet; until it is, the
-// element cannot be edited interactively and the call leaves it unchanged.
-void CTesselExtension::Properties(CWnd*) {}
+// The pages work on copies; only OK brings them back, so Cancel leaves the
+// element exactly as it was.
+void CTesselExtension::Properties(CWnd* parent) {
+    CPropertySheet sheet(u"Glidebar", parent, 0);
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_HASHELP;
+    CPropertiesDlg general;
+    CStylePage style;
+    general.m_psp.dwFlags |= PSP_HASHELP;
+    style.m_psp.dwFlags |= PSP_HASHELP;
+    sheet.AddPage(&general);
+    sheet.AddPage(&style);
+
+    general.items = items;
+    general.siteStructure = &siteStructure;
+    general.iconFontName = iconFontName;
+    general.iconFontLibraryFolder = iconFontLibraryFolder;
+    general.inlineSvg = inlineSvg;
+    ForEachStyleSetting(CopyValue, style, *this);
+    if (sheet.DoModal() != IDOK) return;
+
+    ReplaceItems(std::move(general.items));
+    iconFontName = general.iconFontName;
+    inlineSvg = general.inlineSvg;
+    ForEachStyleSetting(CopyValue, *this, style);
+    StoreBreakpointData();
+}
