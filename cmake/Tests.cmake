@@ -100,7 +100,8 @@ gtest_discover_tests(glidebar-tests DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
 # The module as a host sees it: loaded with dlopen, driven through the
 # virtual table only.
 add_executable(glidebar-module-tests tests/module/ModuleTest.cpp)
-target_link_libraries(glidebar-module-tests PRIVATE glidebar-platform GTest::gtest_main ${CMAKE_DL_LIBS})
+target_link_libraries(glidebar-module-tests PRIVATE glidebar-platform glidebar-test-support GTest::gtest_main
+  ${CMAKE_DL_LIBS})
 target_compile_definitions(glidebar-module-tests PRIVATE
   GLIDEBAR_MODULE_PATH="$<TARGET_FILE:glidebar-module>")
 add_dependencies(glidebar-module-tests glidebar-module)

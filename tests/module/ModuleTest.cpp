@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "core/TesselExtension.h"
+#include "platform/Archive.h"
 #include "platform/Bitmap.h"
+#include "resources/DialogTemplates.h"
+#include "tests/support/UiDriver.h"
 
 namespace {
 
@@ -142,6 +145,34 @@ TEST_F(ModuleTest, HostDrivesTheElementThroughTheVirtualTable) {
     EXPECT_EQ(element->elementId, 7);
     destroy(element);
     destroy(nullptr);
+}
+
+TEST_F(ModuleTest, AnItemAddedInThePropertiesSheetReachesTheHtmlAndTheStream) {
+    UiDriver ui;
+    CTesselExtension* element = create();
+    ASSERT_NE(element, nullptr);
+    ui.OnNextModal(u"Glidebar", [](UiDriver& d) {
+        d.OnNextModal(u"Add Menu Item", [](UiDriver& editor) {
+            editor.Type(itemeditor::kText, u"Pricing");
+            editor.Click(IDOK);
+        });
+        d.Click(generalpage::kAdd);
+        d.Click(IDOK);
+    });
+    element->Properties(nullptr);
+    EXPECT_NE(element->GetHtml(nullptr).find(u"Pricing"), CString::npos);
+
+    // The stored stream, loaded into another element, holds the item too.
+    CArchive stored;
+    element->Serialize(stored);
+    CTesselExtension* loaded = create();
+    ASSERT_NE(loaded, nullptr);
+    CArchive reading(stored.Bytes());
+    loaded->Serialize(reading);
+    EXPECT_NE(loaded->GetHtml(nullptr).find(u"Pricing"), CString::npos);
+    EXPECT_EQ(loaded->GetURLCount(), 6);
+    destroy(loaded);
+    destroy(element);
 }
 
 TEST_F(ModuleTest, TextEntryPointsFollowTheBufferRules) {
