@@ -223,6 +223,24 @@ TEST(GeneralPage, MovesTheSelectedBranchAmongItsSiblingsAndSelectsItCollapsed) {
     }
 }
 
+// Far deeper than a call stack would hold were any of the tree walks
+// recursive: filling, moving a branch and rebuilding `items`.
+TEST(GeneralPage, HandlesAMenuNestedHundredsOfThousandsDeep) {
+    constexpr size_t kDepth = 300000;
+    std::vector<CMenuItem> menu{Item(u"first"), Item(u"deep")};
+    std::vector<CMenuItem>* level = &menu[1].children;
+    for (size_t i = 0; i < kDepth; ++i) level = &level->emplace_back(Item(u"x")).children;
+    menu = EditMenu(std::move(menu), [](UiDriver& d) {
+        d.SelectTreeItem(kMenuTree, {u"Menu", u"deep"});
+        d.Click(kMoveUp);
+    });
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(Utf8(menu[0].text), "deep");
+    size_t depth = 0;
+    for (const CMenuItem* item = &menu[0]; !item->children.empty(); item = &item->children[0]) ++depth;
+    EXPECT_EQ(depth, kDepth);
+}
+
 TEST(GeneralPage, MoveBranchRefusesAParentBelowTheNode) {
     CPropertiesDlg page;
     page.items = ThreeSiblings();
