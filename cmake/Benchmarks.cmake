@@ -28,6 +28,7 @@ else()
     bench/IconListBench.cpp
     bench/IconSvgBench.cpp
     bench/PersistenceBench.cpp
+    bench/PropertiesBench.cpp
     bench/ReadersBench.cpp
     bench/WindowLayerBench.cpp)
   # The peers: pugixml, nlohmann::json and jsmn (header only) for the readers,
