@@ -1,6 +1,8 @@
 #include "dialogs/PropertiesDlg.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
