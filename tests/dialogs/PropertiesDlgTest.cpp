@@ -94,6 +94,30 @@ TEST(GeneralPage, ShowsTheNewElementsItemsExpandedUnderMenu) {
     });
 }
 
+TEST(GeneralPage, SizesTheTreeIconsByTheScreensResolution) {
+    const struct {
+        int dpi;
+        int size;
+    } cases[] = {{96, 16}, {72, 24}, {120, 24}, {191, 24}, {192, 32}, {288, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        UiDriver ui(c.dpi);
+        CPropertiesDlg page;
+        RunPage(ui, page, [&](UiDriver& d) {
+            CTreeCtrl tree;
+            tree.m_hWnd = d.Control(kMenuTree)->GetSafeHwnd();
+            const CImageList* images = tree.GetImageList();
+            ASSERT_NE(images, nullptr);
+            int cx = 0, cy = 0;
+            images->GetIconSize(&cx, &cy);
+            EXPECT_EQ(cx, c.size);
+            EXPECT_EQ(cy, c.size);
+            EXPECT_EQ(images->GetImageCount(), 2);  // the root's and the items'
+            d.Click(IDCANCEL);
+        });
+    }
+}
+
 TEST(GeneralPage, ProposesTheFirstItemNameNoNodeUses) {
     const struct {
         const char* what;
@@ -303,7 +327,11 @@ TEST(GeneralPage, PasteOfAnEmptyOrUnreadableMenuLeavesTheTreeAlone) {
         std::vector<CMenuItem> menu = EditMenu(driver, ThreeSiblings(), [&](UiDriver& d) {
             ASSERT_TRUE(d.IsEnabled(kPaste));
             d.Click(kPaste);
-            EXPECT_EQ(d.MessageBoxes().size(), c.reports);
+            ASSERT_EQ(d.MessageBoxes().size(), c.reports);
+            if (c.reports > 0) {
+                EXPECT_EQ(Utf8(d.MessageBoxes()[0].text),
+                          "An attempt was made to access an unnamed file past its end.");
+            }
             EXPECT_EQ(Utf8(d.TreeLabels(kMenuTree)), "Menu\n  A\n  B\n    B1\n      B11\n  C\n");
         });
         EXPECT_EQ(menu.size(), 3u);
