@@ -43,8 +43,10 @@ else()
     GLIDEBAR_FONTAWESOME_DIR="${GLIDEBAR_FONTAWESOME_DIR}"
     GLIDEBAR_NODE_MODULES="${GLIDEBAR_NODE_MODULES}")
 
-  # One short round of every benchmark, so that one that throws or whose peer
-  # no longer runs fails the suite; the times it prints are not checked.
+  # One short round of every benchmark, so that one that throws, whose peer
+  # no longer runs or whose check of its result reports an error fails the
+  # suite; the times it prints are not checked.
   add_test(NAME bench.EveryBenchmarkRunsOnce COMMAND glidebar-bench --benchmark_min_time=0)
+  set_tests_properties(bench.EveryBenchmarkRunsOnce PROPERTIES FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
 endif()
 set_tests_properties(bench.EveryBenchmarkRunsOnce PROPERTIES LABELS bench)
