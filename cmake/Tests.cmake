@@ -84,7 +84,10 @@ add_executable(glidebar-tests
   tests/tools/PreviewCommandTest.cpp
   tests/tools/StreamCommandsTest.cpp)
 target_link_libraries(glidebar-tests PRIVATE glidebar-core glidebar-test-support GTest::gtest_main GTest::gmock)
+# The older Font Awesome releases package.json pins, for the table's test.
+list(JOIN GLIDEBAR_FONT_AWESOME_RELEASES " " _font_awesome_releases)
 target_compile_definitions(glidebar-tests PRIVATE
+  GLIDEBAR_FONT_AWESOME_RELEASES="${_font_awesome_releases}"
   GLIDEBAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   GLIDEBAR_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
   GLIDEBAR_FONT_LIBRARY_DIR="${GLIDEBAR_FONT_LIBRARY_DIR}"

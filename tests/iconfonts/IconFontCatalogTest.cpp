@@ -72,8 +72,9 @@ TEST_F(IconFontCatalog, FontAwesomeTableNamesEachPublishedCodePointOnce) {
     // Every row is a name that a published Font Awesome 4 release gives that
     // code point, and every code point of the current release has a row.
     std::multimap<std::string, unsigned> published;
-    for (const char* release : {"4.0.3", "4.1.0", "4.2.0", "4.3.0", "4.4.0", "4.5.0", "4.6.1"})
-        published.merge(FontAwesomeSheet(std::string("font-awesome-") + release));
+    std::istringstream releases(GLIDEBAR_FONT_AWESOME_RELEASES);
+    for (std::string release; releases >> release;)
+        published.merge(FontAwesomeSheet("font-awesome-" + release));
     const auto current = FontAwesomeSheet("font-awesome");
     published.insert(current.begin(), current.end());
     std::map<unsigned, int> names;
