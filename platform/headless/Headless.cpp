@@ -19,16 +19,20 @@ struct DialogStep {
 struct FileAnswer {
     std::optional<CString> path;
 };
+struct FolderAnswer {
+    std::optional<CString> path;
+};
 struct ColorAnswer {
     std::optional<COLORREF> color;
 };
 struct MessageBoxAnswer {
     int result;
 };
-using Step = std::variant<DialogStep, FileAnswer, ColorAnswer, MessageBoxAnswer>;
+using Step = std::variant<DialogStep, FileAnswer, ColorAnswer, MessageBoxAnswer, FolderAnswer>;
 
 const char* StepName(const Step& step) {
-    static const char* const names[] = {"a dialog", "a file dialog", "a colour dialog", "a message box"};
+    static const char* const names[] = {"a dialog", "a file dialog", "a colour dialog", "a message box",
+                                         "a folder dialog"};
     return names[step.index()];
 }
 
@@ -43,6 +47,7 @@ struct State {
     std::vector<CString> documents;
     std::vector<ui::FileDialogRequest> fileDialogs;
     std::vector<ui::ColorDialogRequest> colorDialogs;
+    std::vector<ui::FolderDialogRequest> folderDialogs;
     std::set<HWND> invalid;
 };
 
@@ -107,6 +112,10 @@ bool ChooseFile(const ui::FileDialogRequest& request, CString& path) {
 
 bool ChooseColor(const ui::ColorDialogRequest& request, COLORREF& chosen) {
     return Choose(The().colorDialogs, request, "a colour dialog", &ColorAnswer::color, chosen);
+}
+
+bool ChooseFolder(const ui::FolderDialogRequest& request, CString& path) {
+    return Choose(The().folderDialogs, request, "a folder dialog", &FolderAnswer::path, path);
 }
 
 int Metric(int index) {
@@ -186,6 +195,7 @@ ui::UiBackend MakeTable() {
     };
     table.chooseColor = ChooseColor;
     table.chooseFile = ChooseFile;
+    table.chooseFolder = ChooseFolder;
     table.systemMetric = Metric;
     table.systemColor = Color;
     table.screenDpi = [] { return The().dpi; };
@@ -304,6 +314,9 @@ void SetScreenSize(int cx, int cy) {
 
 void OnNextDialog(std::function<void(HWND)> step) { The().script.emplace_back(DialogStep{std::move(step)}); }
 void AnswerNextFileDialog(std::optional<CString> path) { The().script.emplace_back(FileAnswer{std::move(path)}); }
+void AnswerNextFolderDialog(std::optional<CString> path) {
+    The().script.emplace_back(FolderAnswer{std::move(path)});
+}
 void AnswerNextColorDialog(std::optional<COLORREF> color) { The().script.emplace_back(ColorAnswer{color}); }
 void AnswerNextMessageBox(int result) { The().script.emplace_back(MessageBoxAnswer{result}); }
 size_t PendingSteps() { return The().script.size(); }
@@ -312,6 +325,7 @@ const std::vector<MessageBoxRecord>& MessageBoxes() { return The().messageBoxes;
 const std::vector<CString>& OpenedDocuments() { return The().documents; }
 const std::vector<ui::FileDialogRequest>& FileDialogs() { return The().fileDialogs; }
 const std::vector<ui::ColorDialogRequest>& ColorDialogs() { return The().colorDialogs; }
+const std::vector<ui::FolderDialogRequest>& FolderDialogs() { return The().folderDialogs; }
 
 std::string Dump(HWND window) {
     std::string out;

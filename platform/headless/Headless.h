@@ -30,6 +30,7 @@ void SetScreenSize(int cx, int cy);
 // turn, from inside the step of the dialog that opens them.
 void OnNextDialog(std::function<void(HWND dialog)> step);
 void AnswerNextFileDialog(std::optional<CString> path);    // nullopt cancels
+void AnswerNextFolderDialog(std::optional<CString> path);  // nullopt cancels
 void AnswerNextColorDialog(std::optional<COLORREF> color);  // nullopt cancels
 // Without an answer queued, a message box answers as closed: IDOK for
 // MB_OK, IDNO for MB_YESNO, IDCANCEL otherwise.
@@ -49,6 +50,7 @@ const std::vector<MessageBoxRecord>& MessageBoxes();
 const std::vector<CString>& OpenedDocuments();
 const std::vector<ui::FileDialogRequest>& FileDialogs();
 const std::vector<ui::ColorDialogRequest>& ColorDialogs();
+const std::vector<ui::FolderDialogRequest>& FolderDialogs();
 
 // The golden form of a window and everything in it, one line per window,
 // indented by two per level:

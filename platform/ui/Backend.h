@@ -41,6 +41,12 @@ struct FileDialogRequest {
     bool hideReadOnly = false;
 };
 
+struct FolderDialogRequest {
+    HWND owner = nullptr;
+    CString title;
+    CString initialFolder;  // may be empty
+};
+
 // What updatePeer reports as changed.
 enum PeerChange : unsigned {
     kPeerText = 1u << 0,
@@ -50,7 +56,7 @@ enum PeerChange : unsigned {
     kPeerFont = 1u << 4,
 };
 
-constexpr int kUiBackendVersion = 1;
+constexpr int kUiBackendVersion = 2;
 
 struct UiBackend {
     int version = kUiBackendVersion;
@@ -92,6 +98,9 @@ struct UiBackend {
     int (*drawThemeBackground)(HTHEME theme, CDC& dc, int part, int state, const RECT& rect,
                                const RECT* clip) = nullptr;
     int (*closeTheme)(HTHEME theme) = nullptr;
+
+    // ---- version 2
+    bool (*chooseFolder)(const FolderDialogRequest& request, CString& path) = nullptr;
 };
 
 // The table must outlive every window; null goes back to the default.

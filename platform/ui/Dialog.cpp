@@ -297,3 +297,19 @@ int CFileDialog::DoModal() {
     path = chosen;
     return IDOK;
 }
+
+CFolderDialog::CFolderDialog(CStringView title, CStringView initialFolder, CWnd* parent)
+    : title(title), path(initialFolder), parent(parent) {}
+
+int CFolderDialog::DoModal() {
+    const ui::UiBackend& backend = ui::Backend();
+    if (backend.version < 2 || !backend.chooseFolder) return IDCANCEL;
+    ui::FolderDialogRequest request;
+    request.owner = ui::ModalOwner(parent);
+    request.title = title;
+    request.initialFolder = path;
+    CString chosen;
+    if (!backend.chooseFolder(request, chosen)) return IDCANCEL;
+    path = chosen;
+    return IDOK;
+}

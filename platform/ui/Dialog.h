@@ -280,3 +280,17 @@ private:
     CString filter;
     CWnd* parent;
 };
+
+// Choosing an existing folder; a back-end without a folder picker (an older
+// table) answers as cancelled.
+class CFolderDialog {
+public:
+    explicit CFolderDialog(CStringView title = {}, CStringView initialFolder = {}, CWnd* parent = nullptr);
+    int DoModal();  // IDOK or IDCANCEL
+    CString GetFolderPath() const { return path; }
+
+private:
+    CString title;
+    CString path;  // the initial folder, then the chosen one
+    CWnd* parent;
+};

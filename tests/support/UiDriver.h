@@ -33,6 +33,7 @@ public:
     void OnNextModal(CStringView title, std::function<void(UiDriver&)> step);
     void AnswerFileDialog(std::optional<CString> path) { headless::AnswerNextFileDialog(std::move(path)); }
     void AnswerColorDialog(std::optional<COLORREF> color) { headless::AnswerNextColorDialog(color); }
+    void AnswerFolderDialog(std::optional<CString> path) { headless::AnswerNextFolderDialog(std::move(path)); }
     void AnswerMessageBox(int result) { headless::AnswerNextMessageBox(result); }
 
     // The window acted on: inside a step, its dialog; outside, the one

@@ -40,6 +40,31 @@ TEST_F(HeadlessTest, AStepForAnotherKindIsAnErrorAndTheDialogEndsAsCancel) {
     EXPECT_EQ(CColorDialog(RGB(9, 9, 9)).DoModal(), IDCANCEL);  // nothing left
 }
 
+TEST_F(HeadlessTest, TheFolderDialogTakesItsAnswerAndAnOlderTableAnswersCancelled) {
+    headless::AnswerNextFolderDialog(u"/tmp/site");
+    headless::AnswerNextFolderDialog(std::nullopt);
+    CFolderDialog chosen(u"Publish to", u"/tmp/old");
+    EXPECT_EQ(chosen.DoModal(), IDOK);
+    EXPECT_EQ(chosen.GetFolderPath(), u"/tmp/site");
+    CFolderDialog cancelled(u"Publish to", u"/tmp/old");
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(cancelled.GetFolderPath(), u"/tmp/old");
+    ASSERT_EQ(headless::FolderDialogs().size(), 2u);
+    EXPECT_EQ(headless::FolderDialogs()[0].title, u"Publish to");
+    EXPECT_EQ(headless::FolderDialogs()[0].initialFolder, u"/tmp/old");
+
+    // A table of the first version ends before the entry; its wrapper must
+    // not read past it even when the field holds something.
+    ui::UiBackend older = headless::Backend();
+    older.version = 1;
+    ui::UseBackend(&older);
+    headless::AnswerNextFolderDialog(u"/tmp/site");
+    EXPECT_EQ(CFolderDialog(u"Publish to").DoModal(), IDCANCEL);
+    EXPECT_EQ(headless::FolderDialogs().size(), 2u);
+    EXPECT_EQ(headless::PendingSteps(), 1u);
+    ui::UseBackend(&headless::Backend());
+}
+
 TEST_F(HeadlessTest, AStepThatThrowsIsReportedAndTheDialogStillEnds) {
     const ui::DialogTemplate t = EmptyTemplate(u"Editor");
     CDialog dialog(t);
