@@ -6,6 +6,7 @@
 
 #include "core/Exports.h"
 #include "platform/Bitmap.h"
+#include "platform/gtk/GtkUi.h"
 #include "platform/ui/Backend.h"
 #include "resources/ToolbarBitmap.h"
 
@@ -22,8 +23,13 @@ auto Guarded(Body body) noexcept -> decltype(body()) {
     }
 }
 
+// A host that chose no back-end gets the screen's when it has a display;
+// nothing here opens one.
 __attribute__((constructor)) void OnModuleLoad() {
-    Guarded([] { MenuClipboardFormat = uint16_t(ui::RegisterClipboardFormat(u"TSL_MENU_DATA")); });
+    Guarded([] {
+        MenuClipboardFormat = uint16_t(ui::RegisterClipboardFormat(u"TSL_MENU_DATA"));
+        ui::SetBackendProvider(gtkui::ProvideBackend);
+    });
 }
 
 // Copies at most length - 1 characters and a terminator. The result is the

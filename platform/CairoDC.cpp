@@ -23,6 +23,11 @@ namespace {
 
 constexpr double kMaxFontPixels = 4096;  // keeps glyph images within reason
 
+bool& KeepAtExit() {
+    static bool keep = false;
+    return keep;
+}
+
 // One font file loaded with FreeType, with the metrics the platform's text
 // layout uses: the cell is the OS/2 table's Windows ascent and descent.
 struct FaceFile {
@@ -87,7 +92,9 @@ private:
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
         // fontconfig keeps its configuration, with the registered fonts, until
         // told to let go; the store holds no fontconfig objects past a lookup.
-        std::atexit(FcFini);
+        std::atexit([] {
+            if (!KeepAtExit()) FcFini();
+        });
     }
 
     // The face name first, then the generic sans-serif face, which is what
@@ -234,6 +241,8 @@ std::vector<CStringView> SplitLines(CStringView text) {
 namespace platform {
 
 bool RegisterFontFile(const CString& path) { return FontStore::Get().Register(path); }
+
+void KeepFontConfigAtExit() { KeepAtExit() = true; }
 
 }  // namespace platform
 

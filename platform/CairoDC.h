@@ -17,6 +17,11 @@ namespace platform {
 // fontconfig can read.
 bool RegisterFontFile(const CString& path);
 
+// Leaves fontconfig's state alone at the process's end, for a process in
+// which a toolkit holds fontconfig objects of its own: releasing it under
+// them fails fontconfig's own checks.
+void KeepFontConfigAtExit();
+
 }  // namespace platform
 
 class CCairoDC : public CDC {

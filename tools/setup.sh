@@ -12,6 +12,7 @@ packages=(
   libpugixml-dev nlohmann-json3-dev libjsmn-dev
   chromium fonts-dejavu-core fonts-liberation
   groff poppler-utils
+  libgtk-3-dev xvfb xdotool x11-utils imagemagick
 )
 
 missing=()

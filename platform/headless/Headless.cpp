@@ -242,10 +242,13 @@ std::string Quoted(CStringView text) {
     return out + "\"";
 }
 
-std::string Line(const CWnd& window) {
+// In the parent's client coordinates, or on the screen moved by *offset.
+std::string Line(const CWnd& window, const POINT* offset) {
     RECT rect;
     window.GetWindowRect(&rect);
-    if (const CWnd* parent = window.GetParent(); parent != nullptr && (window.GetStyle() & WS_CHILD)) {
+    if (offset != nullptr) {
+        rect = RECT{rect.left + offset->x, rect.top + offset->y, rect.right + offset->x, rect.bottom + offset->y};
+    } else if (const CWnd* parent = window.GetParent(); parent != nullptr && (window.GetStyle() & WS_CHILD)) {
         parent->ScreenToClient(&rect);
     }
     std::string line = KindOf(window) + " " + std::to_string(window.GetDlgCtrlID()) + " " +
@@ -327,7 +330,8 @@ const std::vector<ui::FileDialogRequest>& FileDialogs() { return The().fileDialo
 const std::vector<ui::ColorDialogRequest>& ColorDialogs() { return The().colorDialogs; }
 const std::vector<ui::FolderDialogRequest>& FolderDialogs() { return The().folderDialogs; }
 
-std::string Dump(HWND window) {
+namespace {
+std::string DumpTree(HWND window, const POINT* offset) {
     std::string out;
     // Pre-order with an explicit stack of (window, depth).
     std::vector<std::pair<const CWnd*, int>> pending;
@@ -335,7 +339,7 @@ std::string Dump(HWND window) {
     while (!pending.empty()) {
         const auto [current, depth] = pending.back();
         pending.pop_back();
-        out += std::string(size_t(depth) * 2, ' ') + Line(*current) + "\n";
+        out += std::string(size_t(depth) * 2, ' ') + Line(*current, offset) + "\n";
         std::vector<const CWnd*> children;
         for (const CWnd* child = current->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
             children.push_back(child);
@@ -343,5 +347,9 @@ std::string Dump(HWND window) {
     }
     return out;
 }
+}  // namespace
+
+std::string Dump(HWND window) { return DumpTree(window, nullptr); }
+std::string Dump(HWND window, POINT offset) { return DumpTree(window, &offset); }
 
 }  // namespace headless

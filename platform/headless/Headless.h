@@ -60,5 +60,9 @@ const std::vector<ui::FolderDialogRequest>& FolderDialogs();
 // focus, checked, readonly, default, and for lists entries=N sel=I, for
 // trees nodes=N, for spin buttons range=L..U pos=P buddy=ID.
 std::string Dump(HWND window);
+// The same with every rectangle where it lies on a screen: the layer's
+// screen coordinates moved by `offset` (where a back-end's window manager
+// put the top-level window, less where the layer placed it).
+std::string Dump(HWND window, POINT offset);
 
 }  // namespace headless

@@ -8,27 +8,67 @@
 
 namespace ui {
 namespace {
-const UiBackend*& Chosen() {
-    static const UiBackend* chosen = nullptr;
-    return chosen;
+struct Choice {
+    const UiBackend* chosen = nullptr;
+    const UiBackend* (*provider)() = nullptr;
+    bool asked = false;
+    const UiBackend* provided = nullptr;
+};
+
+Choice& TheChoice() {
+    static Choice choice;
+    return choice;
 }
 }  // namespace
 
-void UseBackend(const UiBackend* backend) { Chosen() = backend; }
+void UseBackend(const UiBackend* backend) { TheChoice().chosen = backend; }
 
-// The screen's back-end will be tried first once there is one.
-const UiBackend& Backend() { return Chosen() != nullptr ? *Chosen() : headless::Backend(); }
+void SetBackendProvider(const UiBackend* (*provider)()) {
+    TheChoice().provider = provider;
+    TheChoice().asked = false;
+    TheChoice().provided = nullptr;
+}
+
+const UiBackend& Backend() {
+    Choice& choice = TheChoice();
+    if (choice.chosen != nullptr) return *choice.chosen;
+    if (!choice.asked && choice.provider != nullptr) {
+        choice.asked = true;
+        choice.provided = choice.provider();
+    }
+    return choice.provided != nullptr ? *choice.provided : headless::Backend();
+}
+
+namespace {
+struct Formats {
+    std::mutex lock;
+    std::map<CString, UINT, std::less<>> numbers;
+    std::vector<CString> names;  // by number - 0xC000
+};
+
+Formats& TheFormats() {
+    static Formats formats;
+    return formats;
+}
+}  // namespace
 
 UINT RegisterClipboardFormat(CStringView name) {
     if (name.empty()) return 0;
-    static std::mutex lock;
-    static std::map<CString, UINT, std::less<>> formats;
-    const std::lock_guard<std::mutex> guard(lock);
-    const auto found = formats.find(name);
-    if (found != formats.end()) return found->second;
-    const auto number = UINT(0xC000 + formats.size());
-    formats.emplace(CString(name), number);
+    Formats& formats = TheFormats();
+    const std::lock_guard<std::mutex> guard(formats.lock);
+    const auto found = formats.numbers.find(name);
+    if (found != formats.numbers.end()) return found->second;
+    const auto number = UINT(0xC000 + formats.names.size());
+    formats.numbers.emplace(CString(name), number);
+    formats.names.emplace_back(name);
     return number;
+}
+
+CString ClipboardFormatName(UINT format) {
+    Formats& formats = TheFormats();
+    const std::lock_guard<std::mutex> guard(formats.lock);
+    const size_t index = format - 0xC000u;
+    return format >= 0xC000 && index < formats.names.size() ? formats.names[index] : CString();
 }
 
 bool SetClipboardData(UINT format, const std::vector<uint8_t>& data) {

@@ -10,7 +10,8 @@
 // `version` first and give the neutral answer for older tables.
 //
 // The process chooses its back-end (the command-line host and the tests do)
-// before its first window; one that chose nothing gets the headless one.
+// before its first window; one that chose nothing gets the provider's
+// (asked once, when the layer first needs a back-end), else the headless one.
 #pragma once
 
 #include <cstdint>
@@ -106,12 +107,18 @@ struct UiBackend {
 // The table must outlive every window; null goes back to the default.
 void UseBackend(const UiBackend* backend);
 const UiBackend& Backend();
+// The default back-end's source, for a process that chose none: consulted
+// once, on the first need; its null answer means headless. Setting a
+// provider forgets an earlier provider's answer.
+void SetBackendProvider(const UiBackend* (*provider)());
 
 // ---- Services --------------------------------------------------------------
 // Clipboard formats by name, numbered as the window system numbers them:
 // from 0xC000 up, the same name the same number within the process; 0 for
 // an empty name.
 UINT RegisterClipboardFormat(CStringView name);
+// The name a registered format was given; empty for any other number.
+CString ClipboardFormatName(UINT format);
 bool SetClipboardData(UINT format, const std::vector<uint8_t>& data);
 bool GetClipboardData(UINT format, std::vector<uint8_t>& data);
 bool IsClipboardFormatAvailable(UINT format);

@@ -14,6 +14,7 @@
 #include "core/TesselExtension.h"
 #include "platform/Archive.h"
 #include "platform/Bitmap.h"
+#include "platform/ui/Backend.h"
 #include "resources/DialogTemplates.h"
 #include "tests/support/UiDriver.h"
 
@@ -172,6 +173,23 @@ TEST_F(ModuleTest, AnItemAddedInThePropertiesSheetReachesTheHtmlAndTheStream) {
     EXPECT_NE(loaded->GetHtml(nullptr).find(u"Pricing"), CString::npos);
     EXPECT_EQ(loaded->GetURLCount(), 6);
     destroy(loaded);
+    destroy(element);
+}
+
+// A host that chose no back-end gets the screen's only with a display:
+// without one the sheet runs headless, ends as Cancel at once and leaves
+// the element as it was.
+TEST_F(ModuleTest, WithoutADisplayThePropertiesSheetCancelsAndChangesNothing) {
+    ui::UseBackend(nullptr);
+    EXPECT_EQ(std::string(ui::Backend().name), "headless");
+    CTesselExtension* element = create();
+    ASSERT_NE(element, nullptr);
+    CArchive before;
+    element->Serialize(before);
+    element->Properties(nullptr);
+    CArchive after;
+    element->Serialize(after);
+    EXPECT_EQ(after.Bytes(), before.Bytes());
     destroy(element);
 }
 

@@ -1,0 +1,153 @@
+// The GTK back-end on an X server of the test's own, driven by xdotool as a
+// user would, through the probe program (GtkProbe.cpp).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Dialog.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XServer.h"
+
+namespace {
+
+using support::TracedWindow;
+using support::XServer;
+
+constexpr int kRemember = 100;
+constexpr int kName = 101;
+constexpr int kWait = 20000;
+
+struct Ended {
+    int status = -1;
+    std::string out;
+};
+
+class GtkBackend : public testing::Test {
+protected:
+    static void SetUpTestSuite() { server = XServer::Start().release(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(server, nullptr) << "Xvfb did not start"; }
+
+    std::string Trace() const { return folder / "trace"; }
+
+    // The probe in a mode, on the test's screen, tracing its windows.
+    CProcess Start(const std::vector<std::string>& args, const std::string& out) const {
+        std::vector<std::string> argv{GLIDEBAR_GTK_PROBE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> environment = server->Environment();
+        environment.push_back("GLIDEBAR_UI_TRACE=" + Trace());
+        std::optional<CProcess> probe = CProcess::Start(CProcess::Setup{argv, environment, out, out + ".err", ""});
+        if (!probe) throw std::runtime_error("the probe did not start");
+        return std::move(*probe);
+    }
+
+    static Ended Finish(CProcess& probe, const std::string& out) {
+        const std::optional<int> status = probe.Wait(kWait);
+        return Ended{status ? *status : -2, support::ReadFile(out)};
+    }
+
+    void Click(const TracedWindow& window, int id) const {
+        const std::optional<POINT> at = window.Centre(id);
+        ASSERT_TRUE(at) << "no control " << id;
+        ASSERT_TRUE(server->Xdotool({"mousemove", "--sync", std::to_string(at->x), std::to_string(at->y)}));
+        ASSERT_TRUE(server->Xdotool({"click", "1"}));
+    }
+
+    static XServer* server;
+    support::TempFolder folder;
+};
+
+XServer* GtkBackend::server = nullptr;
+
+TEST(GtkBackendStart, TheBackEndReportsWhyItCannotStartWithoutADisplay) {
+    const struct {
+        std::vector<std::string> environment;
+        std::string said;
+    } cases[] = {
+        {{"DISPLAY=", "WAYLAND_DISPLAY="}, "no screen: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
+        {{"DISPLAY=:4711", "WAYLAND_DISPLAY="}, "no screen: cannot open the display :4711\n"},
+    };
+    for (const auto& c : cases) {
+        const support::TempFolder folder;
+        std::optional<CProcess> probe =
+            CProcess::Start(CProcess::Setup{{GLIDEBAR_GTK_PROBE, "start"}, c.environment, folder / "out", "", ""});
+        ASSERT_TRUE(probe);
+        EXPECT_EQ(probe->Wait(kWait), 3) << c.said;
+        EXPECT_EQ(support::ReadFile(folder / "out"), c.said);
+    }
+}
+
+TEST_F(GtkBackend, ADialogTakesTheUsersClicksTypingAndKeys) {
+    const struct {
+        const char* what;
+        bool toggle;            // click the check box
+        const char* typed;      // into the edit, after clicking it; null: leave it
+        const char* key;        // pressed last; null: click OK
+        const char* expected;
+    } cases[] = {
+        {"check, type, Enter", true, "Hello", "Return", "result=1 remember=1 name=Hello\n"},
+        {"type, click OK", false, "Grüße", nullptr, "result=1 remember=0 name=Grüße\n"},
+        // Cancel keeps the members as they were before the dialog.
+        {"check, type, Escape", true, "Lost", "Escape", "result=2 remember=0 name=start\n"},
+    };
+    int opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = folder / ("dialog" + std::to_string(opened));
+        CProcess probe = Start({"dialog"}, out);
+        const std::optional<TracedWindow> window = support::WaitForWindow(Trace(), "Probe", kWait, ++opened);
+        ASSERT_TRUE(window);
+        EXPECT_NE(window->Line(kRemember).find("focus"), std::string::npos) << "the first tab stop has the focus";
+        if (c.toggle) Click(*window, kRemember);
+        if (c.typed != nullptr) {
+            Click(*window, kName);
+            ASSERT_TRUE(server->Xdotool({"key", "ctrl+a", "BackSpace"}));
+            ASSERT_TRUE(server->Xdotool({"type", "--delay", "30", c.typed}));
+        }
+        if (c.key != nullptr) ASSERT_TRUE(server->Xdotool({"key", c.key}));
+        else Click(*window, IDOK);
+        EXPECT_EQ(Finish(probe, out).out, c.expected);
+        EXPECT_TRUE(support::WaitForClosed(Trace(), window->xid, kWait));
+    }
+}
+
+TEST_F(GtkBackend, TheClipboardCarriesTheMenuFormatFromOneProcessToAnother) {
+    const std::string payload = "menu \x01\x02 bytes";
+    CProcess copy = Start({"copy", payload}, folder / "copy");
+    const std::optional<TracedWindow> holding = support::WaitForWindow(Trace(), "Holding", kWait);
+    ASSERT_TRUE(holding);
+    CProcess paste = Start({"paste"}, folder / "paste");
+    EXPECT_EQ(Finish(paste, folder / "paste").out, "available=1 got=1 data=" + payload + "\n");
+
+    ASSERT_TRUE(server->Xdotool({"key", "--window", holding->xid, "Escape"}) || server->Xdotool({"key", "Escape"}));
+    EXPECT_EQ(Finish(copy, folder / "copy").out, "copied=1\n");
+    // The owner is gone, and the selection with it.
+    CProcess after = Start({"paste"}, folder / "after");
+    EXPECT_EQ(Finish(after, folder / "after").out, "available=0 got=0 data=\n");
+}
+
+TEST_F(GtkBackend, ThePropertiesSheetShowsItsTabsAndButtonsWhereTheLayerPutThem) {
+    CProcess probe = Start({"properties"}, folder / "sheet");
+    const std::optional<TracedWindow> sheet = support::WaitForWindow(Trace(), "Glidebar", kWait);
+    ASSERT_TRUE(sheet);
+    const std::optional<RECT> tabs = sheet->Rect(AFX_IDC_TAB_CONTROL);
+    const std::optional<RECT> ok = sheet->Rect(IDOK);
+    const std::optional<RECT> cancel = sheet->Rect(IDCANCEL);
+    ASSERT_TRUE(tabs && ok && cancel);
+    EXPECT_LT(tabs->bottom, ok->top);
+    EXPECT_LT(ok->right, cancel->left);
+    std::filesystem::create_directories(GLIDEBAR_SCREENSHOTS_DIR);
+    EXPECT_TRUE(server->Screenshot(GLIDEBAR_SCREENSHOTS_DIR "/properties-sheet.png"));
+    Click(*sheet, IDCANCEL);
+    const Ended run = Finish(probe, folder / "sheet");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "html unchanged\n");
+}
+
+}  // namespace

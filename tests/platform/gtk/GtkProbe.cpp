@@ -1,0 +1,117 @@
+// A program on the GTK back-end for the X tests to act on, one mode a run:
+//   start            whether the back-end starts here
+//   dialog           a dialog with a check box and an edit; prints what the
+//                    user left in them and how the dialog ended
+//   copy TEXT        puts TEXT on the clipboard as the menu's format, then
+//                    holds it while the dialog "Holding" is open
+//   paste            prints what the clipboard holds in the menu's format
+//   properties       the element's properties sheet; prints whether its
+//                    HTML changed
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "core/TesselExtension.h"
+#include "platform/gtk/GtkUi.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Dialog.h"
+
+namespace {
+
+constexpr int kRemember = 100;
+constexpr int kName = 101;
+
+const ui::DialogTemplate& ProbeTemplate() {
+    static const ui::DialogTemplate layout{
+        0,
+        u"Probe",
+        180,
+        80,
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+        u"MS Shell Dlg",
+        8,
+        {
+            {kRemember, ui::WindowKind::Button, u"&Remember me", {7, 7, 120, 10}, BS_AUTOCHECKBOX | WS_TABSTOP},
+            {-1, ui::WindowKind::Static, u"&Name:", {7, 24, 40, 8}},
+            {kName, ui::WindowKind::Edit, u"", {50, 22, 123, 14}, ES_AUTOHSCROLL | WS_TABSTOP},
+            {IDOK, ui::WindowKind::Button, u"OK", {69, 59, 50, 14}, BS_DEFPUSHBUTTON | WS_TABSTOP},
+            {IDCANCEL, ui::WindowKind::Button, u"Cancel", {123, 59, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP},
+        }};
+    return layout;
+}
+
+const ui::DialogTemplate& HoldingTemplate() {
+    static const ui::DialogTemplate layout{
+        0, u"Holding", 120, 40, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"MS Shell Dlg", 8,
+        {{IDCANCEL, ui::WindowKind::Button, u"Cancel", {63, 19, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP}}};
+    return layout;
+}
+
+class CProbeDialog : public CDialog {
+public:
+    CProbeDialog() : CDialog(ProbeTemplate()) {}
+    int remember = 0;
+    CString name = u"start";
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override {
+        DDX_Check(exchange, kRemember, remember);
+        DDX_Text(exchange, kName, name);
+    }
+};
+
+UINT MenuFormat() { return ui::RegisterClipboardFormat(u"TSL_MENU_DATA"); }
+
+int Run(const std::string& mode, int argc, char** argv) {
+    std::string why;
+    const ui::UiBackend* backend = gtkui::StartBackend(why);
+    if (backend == nullptr) {
+        std::cout << "no screen: " << why << std::endl;
+        return 3;
+    }
+    ui::UseBackend(backend);
+    if (mode == "start") {
+        std::cout << "started " << backend->name << std::endl;
+    } else if (mode == "dialog") {
+        CProbeDialog dialog;
+        const int result = dialog.DoModal();
+        std::cout << "result=" << result << " remember=" << dialog.remember << " name=" << platform::ToUtf8(dialog.name)
+                  << std::endl;
+    } else if (mode == "copy" && argc == 3) {
+        const std::string text = argv[2];
+        const bool copied = ui::SetClipboardData(MenuFormat(), std::vector<uint8_t>(text.begin(), text.end()));
+        std::cout << "copied=" << copied << std::endl;
+        CDialog holding(HoldingTemplate());
+        holding.DoModal();
+    } else if (mode == "paste") {
+        std::vector<uint8_t> data;
+        const bool available = ui::IsClipboardFormatAvailable(MenuFormat());
+        const bool got = ui::GetClipboardData(MenuFormat(), data);
+        std::cout << "available=" << available << " got=" << got << " data=" << std::string(data.begin(), data.end())
+                  << std::endl;
+    } else if (mode == "properties") {
+        CTesselExtension element;
+        const CString before = element.GetHtml(nullptr);
+        element.Properties(nullptr);
+        std::cout << "html " << (element.GetHtml(nullptr) == before ? "unchanged" : "changed") << std::endl;
+    } else {
+        std::cerr << "gtk-probe: unknown mode " << mode << std::endl;
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "gtk-probe: expects a mode" << std::endl;
+        return 2;
+    }
+    try {
+        return Run(argv[1], argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "gtk-probe: " << error.what() << std::endl;
+        return 1;
+    }
+}

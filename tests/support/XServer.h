@@ -1,0 +1,57 @@
+// Tests on a screen: an X server of the test's own, xdotool acting on it,
+// and the trace the GTK back-end writes of the windows it maps (see
+// platform/gtk/GtkUi.h), read to find controls by id.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/testing/Process.h"
+
+namespace support {
+
+class XServer {
+public:
+    // Xvfb on a free display with one 1280 × 1024 screen; null when Xvfb is
+    // missing or does not come up.
+    static std::unique_ptr<XServer> Start();
+    ~XServer();
+
+    const std::string& Display() const { return m_display; }
+    // For a program on this display: DISPLAY set, no Wayland.
+    std::vector<std::string> Environment() const;
+    // Runs xdotool with these arguments here; true when it succeeded.
+    bool Xdotool(const std::vector<std::string>& args) const;
+    // The whole screen as a PNG.
+    bool Screenshot(const std::string& path) const;
+
+private:
+    XServer(CProcess server, std::string display) : m_server(std::move(server)), m_display(std::move(display)) {}
+    CProcess m_server;
+    std::string m_display;
+};
+
+// One window's record in the trace: its X window and its tree, each line
+// `Kind id "text" (left,top)-(right,bottom) states`, root coordinates.
+struct TracedWindow {
+    std::string xid;
+    std::vector<std::string> lines;
+
+    // The first window of that id in the tree.
+    std::optional<RECT> Rect(int id) const;
+    std::optional<POINT> Centre(int id) const;
+    // The line of the first window of that id; empty when none.
+    std::string Line(int id) const;
+};
+
+// Waits for the `nth` record of a mapped window whose top line has this
+// text (as the dump quotes it); nothing when the time runs out.
+std::optional<TracedWindow> WaitForWindow(const std::string& trace, const std::string& text, int milliseconds,
+                                          int nth = 1);
+// Waits until the trace has a line `closed XID`.
+bool WaitForClosed(const std::string& trace, const std::string& xid, int milliseconds);
+
+}  // namespace support
