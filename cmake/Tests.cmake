@@ -15,6 +15,7 @@ endfunction()
 # platform library and is never installed.
 add_library(glidebar-platform-testing STATIC
   platform/testing/CairoContext.cpp
+  platform/testing/Process.cpp
   platform/testing/Raster.cpp)
 target_link_libraries(glidebar-platform-testing PUBLIC glidebar-platform)
 target_link_libraries(glidebar-platform-testing PRIVATE PkgConfig::CAIRO PkgConfig::FREETYPE)
@@ -26,7 +27,8 @@ add_library(glidebar-test-support STATIC
   tests/support/Raster.cpp
   tests/support/RunCli.cpp
   tests/support/TempFolder.cpp
-  tests/support/UiDriver.cpp)
+  tests/support/UiDriver.cpp
+  tests/support/XServer.cpp)
 target_link_libraries(glidebar-test-support PUBLIC glidebar-platform glidebar-platform-testing GTest::gtest)
 target_compile_definitions(glidebar-test-support PRIVATE GLIDEBAR_CLI="$<TARGET_FILE:glidebar>")
 
@@ -113,7 +115,36 @@ if(GLIDEBAR_SANITIZE)
   # module; a host does not link it.
   target_compile_options(glidebar-module-tests PRIVATE -fno-sanitize=vptr)
 endif()
-gtest_discover_tests(glidebar-module-tests DISCOVERY_TIMEOUT 120)
+# The module offers the screen's back-end to a host that chose none; these
+# tests are headless whatever display the shell that runs them has.
+gtest_discover_tests(glidebar-module-tests DISCOVERY_TIMEOUT 120
+  PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=")
+
+# The GTK back-end on a screen: the probe it drives, the include-order units
+# and the X tests, all labelled gtk; they start an Xvfb of their own and act
+# on it with xdotool, so without those two they are skipped.
+find_program(GLIDEBAR_XVFB Xvfb)
+find_program(GLIDEBAR_XDOTOOL xdotool)
+add_executable(glidebar-gtk-probe tests/platform/gtk/GtkProbe.cpp)
+target_link_libraries(glidebar-gtk-probe PRIVATE glidebar-core glidebar-gtk)
+add_executable(glidebar-gtk-tests
+  tests/platform/gtk/GtkBackendTest.cpp
+  tests/platform/gtk/IncludeOrderReverseTest.cpp
+  tests/platform/gtk/IncludeOrderTest.cpp
+  tests/platform/gtk/NeutralHeadersTest.cpp)
+target_link_libraries(glidebar-gtk-tests PRIVATE glidebar-gtk glidebar-test-support GTest::gtest_main PkgConfig::GTK)
+target_compile_definitions(glidebar-gtk-tests PRIVATE
+  GLIDEBAR_GTK_PROBE="$<TARGET_FILE:glidebar-gtk-probe>"
+  # Screenshots of the windows the tests open, to be looked at.
+  GLIDEBAR_SCREENSHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")
+add_dependencies(glidebar-gtk-tests glidebar-gtk-probe)
+if(GLIDEBAR_XVFB AND GLIDEBAR_XDOTOOL)
+  gtest_discover_tests(glidebar-gtk-tests DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS gtk ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=" TIMEOUT 300)
+else()
+  glidebar_skipped_test(gtk.Backend "Xvfb or xdotool not found, so no screen to open windows on")
+  set_tests_properties(gtk.Backend PROPERTIES LABELS gtk)
+endif()
 
 # Installing, then building a host outside the tree with find_package.
 add_test(NAME install.HostFindsPackageAndDrivesModule

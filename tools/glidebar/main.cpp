@@ -8,6 +8,7 @@
 
 #include "core/Exports.h"
 #include "platform/FileSystem.h"
+#include "platform/headless/Headless.h"
 #include "platform/ui/Settings.h"
 #include "tools/glidebar/Command.h"
 
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         cli::runningCommand = (*found)->name;
+        // Only the editor puts windows on the screen; every other command
+        // runs the same with or without a display.
+        if (std::strcmp((*found)->name, "edit") != 0) ui::UseBackend(&headless::Backend());
         return (*found)->run(*parsed);
     } catch (const cli::Failure& failure) {
         return cli::Report(argv[1], failure.what(), failure.status);
