@@ -1,6 +1,6 @@
 # The two commands of the README: `make demo` and `make test`. Each installs
 # what is missing, configures and builds; then runs the demo or every test.
-.PHONY: all setup build demo test test-default test-asan bench clean
+.PHONY: all setup build demo test test-default test-asan bench fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -34,5 +34,14 @@ bench: build
 	@test -x build/glidebar-bench || { echo "make bench: build/glidebar-bench was not built (see cmake --preset default)"; exit 1; }
 	build/glidebar-bench --benchmark_counters_tabular=true
 
+# Every fuzz target for FUZZ_SECONDS each (libFuzzer under clang, with
+# AddressSanitizer and UBSan); fails on any crash, leak, timeout or running
+# out of memory. What a target finds lands in build-fuzz/crashes/TARGET/.
+FUZZ_SECONDS ?= 180
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	tools/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-asan demo
+	rm -rf build build-asan build-fuzz demo

@@ -13,6 +13,7 @@ packages=(
   chromium fonts-dejavu-core fonts-liberation
   groff poppler-utils
   libgtk-3-dev xvfb xdotool x11-utils imagemagick
+  clang libclang-rt-14-dev
 )
 
 missing=()
