@@ -1,7 +1,9 @@
 #include "readers/XmlDocument.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -73,69 +75,16 @@ size_t FindAngleBracket(const char16_t* s, size_t from, size_t end) {
     return end;
 }
 
-struct Attribute {
-    CStringView name;
-    CStringView value;
-};
-
-// name="value" pairs, in order. Only double quotes delimit a value; a value
-// without an opening quote is empty and one without a closing quote runs to
-// the end, and either ends the list.
-void SplitAttributes(CStringView text, std::vector<Attribute>& out) {
-    out.clear();
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t equals = text.find(u'=', pos);
-        if (equals == CStringView::npos) return;
-        const CStringView name = platform::TrimmedView(text.substr(pos, equals - pos));
-        const size_t open = text.find(u'"', equals + 1);
-        if (open == CStringView::npos) {
-            out.push_back({name, {}});
-            return;
-        }
-        const size_t close = text.find(u'"', open + 1);
-        out.push_back({name, text.substr(open + 1, close == CStringView::npos ? CStringView::npos : close - open - 1)});
-        if (close == CStringView::npos) return;
-        pos = close + 1;
-    }
-}
-
-// Makes `map` hold the attributes, a later value of a name replacing an
-// earlier one. A map that already holds exactly these names (a refilled
-// element of the same kind) only takes the new values; otherwise its nodes
-// are refilled before new ones are made.
-void StoreAttributes(const std::vector<Attribute>& attributes, CMapStringToString& map) {
-    if (attributes.size() == map.size()) {
-        // Values taken before a name differs are taken again below.
-        auto it = map.begin();
-        for (size_t k = 0; it != map.end() && it->first == attributes[k].name; ++k, ++it)
-            it->second.assign(attributes[k].value);
-        if (it == map.end()) return;
-    }
-    CMapStringToString old;
-    old.swap(map);
-    for (const Attribute& a : attributes) {
-        if (old.empty()) {
-            map.insert_or_assign(CString(a.name), CString(a.value));
-            continue;
-        }
-        auto node = old.extract(old.begin());
-        node.key().assign(a.name);
-        node.mapped().assign(a.value);
-        const auto result = map.insert(std::move(node));
-        if (!result.inserted) result.position->second.assign(a.value);
-    }
-}
-
 // Hands the elements of the tree that a parse replaces, in document order,
-// to the new tree, so that their strings, attribute maps and child lists keep
+// to the new tree, so that their names and child lists keep
 // their storage: the host sends the same site structure again and again. The
 // old tree is walked as the new one grows (each element is touched once, just
 // before it is refilled), with an explicit stack instead of recursion. What
-// the new tree does not take is freed with the recycler.
+// the new tree does not take is freed with the recycler; new elements come
+// from the document's pool.
 class ElementRecycler {
 public:
-    explicit ElementRecycler(CXmlElement& root) {
+    ElementRecycler(CXmlElement& root, readers::ElementPool& pool) : m_pool(pool) {
         if (!root.m_Children.empty()) m_stack.push_back({std::move(root.m_Children)});
         root.m_Children.clear();
     }
@@ -165,7 +114,7 @@ public:
             element->m_posChild = CXmlElement::npos;
             return element;
         }
-        return std::make_unique<CXmlElement>();
+        return m_pool.New();
     }
 
 private:
@@ -173,6 +122,7 @@ private:
         std::vector<std::unique_ptr<CXmlElement>> elements;
         size_t next = 0;
     };
+    readers::ElementPool& m_pool;
     std::vector<Level> m_stack;
     std::vector<std::vector<std::unique_ptr<CXmlElement>>> m_spareLists;
 };
@@ -183,7 +133,8 @@ private:
 // they only move the cursor up, never above the root.
 class XmlParser {
 public:
-    XmlParser(CXmlDocument& doc, ElementRecycler& recycler) : m_doc(doc), m_recycler(recycler) {}
+    XmlParser(CXmlDocument& doc, ElementRecycler& recycler, std::pmr::memory_resource& store)
+        : m_doc(doc), m_recycler(recycler), m_store(store) {}
 
     void Run(CStringView s) {
         const size_t n = s.size();
@@ -206,7 +157,13 @@ public:
                 if (j == n) return;  // an unfinished tag is never stored
                 const CStringView tag = s.substr(tagStart, j + 1 - tagStart);
                 CStringView content;
-                const TagKind kind = plain ? ClassifyPlainTag(tag, content) : ClassifyTag(tag, m_scratch, content);
+                TagKind kind;
+                if (plain) {
+                    kind = ClassifyPlainTag(tag, content);
+                } else {
+                    kind = ClassifyTag(tag, m_scratch, content);
+                    content = Keep(content);  // the tree views it
+                }
                 if (kind == TagKind::Skip) {
                     mode = Mode::AfterSkip;
                 } else {
@@ -235,7 +192,18 @@ public:
         }
     }
 
+    // The root's attributes, gathered from every tag that reached it.
+    void Finish() {
+        if (!m_rootAttributes.empty()) m_doc.m_Root.m_Attributes = readers::StoreAttributes(m_rootAttributes, m_store);
+    }
+
 private:
+    CStringView Keep(CStringView text) {
+        if (text.empty()) return {};
+        auto* copy = static_cast<char16_t*>(m_store.allocate(text.size() * sizeof(char16_t), alignof(char16_t)));
+        return {copy, size_t(std::copy(text.begin(), text.end(), copy) - copy)};
+    }
+
     // An opening tag (which may also close) names the root or adds a child;
     // a closing tag moves up.
     void ApplyTag(TagKind kind, CStringView content) {
@@ -251,18 +219,17 @@ private:
                 // before it reach the root too; their attributes add up.
                 doc.m_Root.m_strName.assign(name);
                 if (space != CStringView::npos) {
-                    doc.m_Root.m_strAttributes.assign(attributes);
-                    SplitAttributes(doc.m_Root.m_strAttributes, m_attributes);
-                    for (const Attribute& a : m_attributes)
-                        doc.m_Root.m_Attributes.insert_or_assign(CString(a.name), CString(a.value));
+                    doc.m_Root.m_strAttributes = attributes;
+                    readers::ForEachAttribute(attributes, [this](CStringView name, CStringView value) {
+                        m_rootAttributes.emplace_back(name, value);
+                    });
                 }
             } else {
                 CXmlElement* element = readers::AppendChild(*doc.m_pCurrent, m_recycler.Take());
                 doc.m_pCurrent = element;
                 element->m_strName.assign(name);
-                element->m_strAttributes.assign(attributes);
-                SplitAttributes(element->m_strAttributes, m_attributes);
-                StoreAttributes(m_attributes, element->m_Attributes);
+                element->m_strAttributes = attributes;
+                element->m_Attributes = CXmlAttributes(attributes, m_store);
             }
         }
         CXmlElement*& cursor = m_doc.m_pCurrent;
@@ -271,19 +238,22 @@ private:
 
     CXmlDocument& m_doc;
     ElementRecycler& m_recycler;
+    std::pmr::memory_resource& m_store;
     CString m_text;     // a text run cut by a stray '>'
     CString m_scratch;  // the content of a tag that holds a second '<'
-    std::vector<Attribute> m_attributes;
+    std::vector<CXmlAttributes::Entry> m_rootAttributes;
 };
 
 }  // namespace
 
 CXmlDocument::CXmlDocument() : m_pCurrent(&m_Root) {}
 
-CXmlDocument::~CXmlDocument() = default;
+// The elements go back to the pool before it goes.
+CXmlDocument::~CXmlDocument() { Reset(); }
 
 void CXmlDocument::Reset() {
     m_Root.Clear();
+    m_attributeStore.release();
     m_Root.m_pParent = nullptr;
     m_Root.m_posChild = CXmlElement::npos;
     m_pCurrent = &m_Root;
@@ -305,9 +275,11 @@ int CXmlDocument::Load(const CString& path, size_t maxBytes) {
 
 int CXmlDocument::Parse(CStringView text) {
     m_strText.assign(text);  // first: `text` may view the old tree
-    ElementRecycler recycler(m_Root);
+    ElementRecycler recycler(m_Root, m_elements);
     Reset();
-    XmlParser(*this, recycler).Run(m_strText);
+    XmlParser parser(*this, recycler, m_attributeStore);
+    parser.Run(m_strText);
+    parser.Finish();
     return 1;
 }
 

@@ -1,7 +1,11 @@
 // A small, forgiving reader of markup (and of JSON, into the same tree).
 // The document owns its root by value and every element owns its children.
+// The elements a parse makes live in the document's storage and view its
+// text (names of attributes, values, attribute text): they are read, never
+// taken out of the tree, and they go when it is parsed again or destroyed.
 #pragma once
 
+#include <memory_resource>
 #include <optional>
 
 #include "readers/XmlElement.h"
@@ -29,7 +33,7 @@ public:
     CXmlElement* GetFirstChild(CXmlElement* element);
     CXmlElement* GetNextChild(CXmlElement* element);
 
-    CString m_strText;
+    CString m_strText;  // the parsed text, which the tree's attributes view
     CXmlElement m_Root;
     CXmlElement* m_pCurrent;  // parse cursor, not owning
 
@@ -37,4 +41,9 @@ private:
     void Reset();
     // The file's 8-bit text up to its first zero byte, as UTF-16.
     static std::optional<CString> ReadText(const CString& path, size_t maxBytes);
+
+    readers::ElementPool m_elements;
+    // The tree's attribute entries, and the content of the rare tag that
+    // is not a plain slice of the text; emptied by every reset.
+    std::pmr::monotonic_buffer_resource m_attributeStore;
 };

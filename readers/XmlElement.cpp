@@ -1,8 +1,10 @@
 #include "readers/XmlElement.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/String.h"
+#include "readers/ElementTree.h"
 
 namespace {
 
@@ -35,7 +37,84 @@ bool ReadReferenceNumber(CStringView text, char16_t& out) {
 
 }  // namespace
 
+std::unique_ptr<CXmlElement> readers::ElementPool::New() {
+    Slot* slot = m_pFree;
+    if (slot) {
+        m_pFree = slot->next;
+    } else {
+        if (m_pNext == m_pEnd) {
+            constexpr size_t kFirstBlock = 64, kLargestBlock = 8192;
+            const size_t count = std::min(kLargestBlock, kFirstBlock << std::min<size_t>(m_blocks.size(), 7));
+            m_pNext = m_blocks.emplace_back(std::make_unique_for_overwrite<Slot[]>(count)).get();
+            m_pEnd = m_pNext + count;
+        }
+        slot = m_pNext++;
+    }
+    auto element = std::unique_ptr<CXmlElement>(new (slot->bytes) CXmlElement);
+    element->m_pPool = this;
+    return element;
+}
+
+void readers::ElementPool::Free(CXmlElement* element) noexcept {
+    Slot* slot = new (static_cast<void*>(element)) Slot;
+    slot->next = m_pFree;
+    m_pFree = slot;
+}
+
 CXmlElement::~CXmlElement() { DeleteChildren(); }
+
+void CXmlElement::operator delete(CXmlElement* element, std::destroying_delete_t) {
+    readers::ElementPool* pool = element->m_pPool;
+    element->~CXmlElement();
+    if (pool) {
+        pool->Free(element);
+    } else {
+        ::operator delete(element, sizeof(CXmlElement));
+    }
+}
+
+CXmlAttributes readers::StoreAttributes(std::vector<CXmlAttributes::Entry>& list, std::pmr::memory_resource& store) {
+    using Entry = CXmlAttributes::Entry;
+    const auto byName = [](const Entry& a, const Entry& b) { return a.first < b.first; };
+    if (list.size() <= 16) {
+        // Insertion sort: stable_sort would take a buffer from the heap for
+        // every element.
+        for (size_t i = 1; i < list.size(); ++i)
+            for (size_t j = i; j > 0 && byName(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
+    } else {
+        std::stable_sort(list.begin(), list.end(), byName);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (i + 1 == list.size() || list[i + 1].first != list[i].first) list[kept++] = list[i];
+    if (kept == 0) return {};
+    auto* entries = static_cast<Entry*>(store.allocate(kept * sizeof(Entry), alignof(Entry)));
+    std::uninitialized_copy_n(list.begin(), kept, entries);
+    return {entries, kept};
+}
+
+void CXmlAttributes::SplitText() const {
+    std::vector<Entry> list;
+    readers::ForEachAttribute(m_text, [&](CStringView name, CStringView value) { list.emplace_back(name, value); });
+    const CXmlAttributes split = readers::StoreAttributes(list, *m_pStore);
+    m_pFirst = split.m_pFirst;
+    m_nCount = split.m_nCount;
+    m_pStore = nullptr;
+}
+
+std::optional<CXmlText> CXmlAttributes::Find(CStringView name) const {
+    if (!m_pStore) {
+        const Entry* it = std::lower_bound(m_pFirst, m_pFirst + m_nCount, name,
+                                           [](const Entry& e, CStringView n) { return e.first < n; });
+        if (it != m_pFirst + m_nCount && it->first == name) return it->second;
+        return std::nullopt;
+    }
+    std::optional<CXmlText> found;  // the last pair of the name wins
+    readers::ForEachAttribute(m_text, [&](CStringView n, CStringView value) {
+        if (n == name) found = value;
+    });
+    return found;
+}
 
 // Post-order walk that deletes leaves one at a time. The way back up is
 // recorded in m_pParent as the walk descends, so no stack is needed and a
@@ -57,8 +136,8 @@ void CXmlElement::DeleteChildren() noexcept {
 }
 
 CString CXmlElement::GetAttribute(CStringView name) const {
-    const auto it = m_Attributes.find(CString(name));
-    return it == m_Attributes.end() ? CString() : it->second;
+    const std::optional<CXmlText> value = m_Attributes.Find(name);
+    return value ? CString(*value) : CString();
 }
 
 CString CXmlElement::GetValue() const {
@@ -99,7 +178,7 @@ CString CXmlElement::GetValue() const {
 void CXmlElement::Clear() {
     DeleteChildren();
     m_strName.clear();
-    m_strAttributes.clear();
-    m_Attributes.clear();
+    m_strAttributes = {};
+    m_Attributes = {};
     m_strValue.clear();
 }

@@ -3,10 +3,69 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
+#include <new>
+#include <optional>
+#include <utility>
 #include <vector>
 
-#include "platform/Collections.h"
 #include "platform/Object.h"
+#include "platform/String.h"
+
+namespace readers {
+class ElementPool;
+}
+
+// Text an element holds as a view of its document's text (a name, a value,
+// the raw attribute text): valid until the document parses again or dies.
+// It reads as a string: it compares, converts to CStringView and joins with
+// strings.
+class CXmlText : public CStringView {
+public:
+    using CStringView::CStringView;
+    constexpr CXmlText(CStringView text) : CStringView(text) {}
+};
+
+inline CString operator+(CString left, CXmlText right) { return left.append(right); }
+inline CString operator+(const char16_t* left, CXmlText right) { return CString(left).append(right); }
+inline CString operator+(CXmlText left, CStringView right) { return CString(left).append(right); }
+inline CString operator+(CXmlText left, const char16_t* right) { return CString(left).append(right); }
+
+// An element's attributes: each name once, with the raw value it was given
+// last, in name order (names compared case-sensitively). The parser leaves
+// them as the raw attribute text and they are split when first walked: most
+// elements are only asked for a value or two, which GetAttribute finds in
+// the text. The entries belong to the element's document.
+class CXmlAttributes {
+public:
+    using Entry = std::pair<CXmlText, CXmlText>;
+
+    CXmlAttributes() = default;
+    // Entries already in name order, one per name.
+    CXmlAttributes(const Entry* first, size_t count) : m_pFirst(first), m_nCount(count) {}
+    // Raw attribute text, split into entries kept in `store` when first walked.
+    CXmlAttributes(CXmlText text, std::pmr::memory_resource& store) : m_text(text), m_pStore(&store) {}
+
+    const Entry* begin() const { return Split(), m_pFirst; }
+    const Entry* end() const { return Split(), m_pFirst + m_nCount; }
+    size_t size() const { return Split(), m_nCount; }
+    bool empty() const { return size() == 0; }
+    // The value of exactly this name, or none.
+    std::optional<CXmlText> Find(CStringView name) const;
+
+private:
+    // Splitting changes no value that can be seen: the readers' trees are
+    // walked on one thread.
+    void Split() const {
+        if (m_pStore) SplitText();
+    }
+    void SplitText() const;
+
+    mutable const Entry* m_pFirst = nullptr;
+    mutable size_t m_nCount = 0;
+    CXmlText m_text;                                     // while not split
+    mutable std::pmr::memory_resource* m_pStore = nullptr;  // null once split
+};
 
 class CXmlElement : public CObject {
 public:
@@ -16,6 +75,9 @@ public:
     // Frees the whole subtree without recursing once per level, so a document
     // nested a million levels deep is destroyed safely.
     ~CXmlElement() override;
+    // An element the parser made goes back to its document's pool, any other
+    // to the heap.
+    static void operator delete(CXmlElement* element, std::destroying_delete_t);
 
     // The raw value stored under exactly this attribute name, or empty.
     CString GetAttribute(CStringView name) const;
@@ -28,13 +90,44 @@ public:
     static constexpr size_t npos = static_cast<size_t>(-1);
 
     CString m_strName;
-    CString m_strAttributes;
+    CXmlText m_strAttributes;
     std::vector<std::unique_ptr<CXmlElement>> m_Children;  // owned, in document order
-    CMapStringToString m_Attributes;
+    CXmlAttributes m_Attributes;
     CXmlElement* m_pParent = nullptr;  // not owning; null for the root
     size_t m_posChild = npos;          // child iteration cursor; npos when exhausted
     CString m_strValue;
 
 private:
+    friend class readers::ElementPool;
     void DeleteChildren() noexcept;
+
+    readers::ElementPool* m_pPool = nullptr;  // where the element's storage came from; null for the heap
 };
+
+namespace readers {
+
+// Storage for the elements of one document: slots cut from blocks that grow
+// geometrically, so a parse allocates a few blocks instead of one element at
+// a time. A deleted element's slot is kept for the next one; the blocks go
+// with the pool, which must outlive every element it made.
+class ElementPool {
+public:
+    ElementPool() = default;
+    ElementPool(const ElementPool&) = delete;
+    ElementPool& operator=(const ElementPool&) = delete;
+
+    std::unique_ptr<CXmlElement> New();
+    void Free(CXmlElement* element) noexcept;
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(CXmlElement) std::byte bytes[sizeof(CXmlElement)];
+    };
+    Slot* m_pFree = nullptr;
+    Slot* m_pNext = nullptr;  // the unused rest of the newest block
+    Slot* m_pEnd = nullptr;
+    std::vector<std::unique_ptr<Slot[]>> m_blocks;
+};
+
+}  // namespace readers
