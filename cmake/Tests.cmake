@@ -81,6 +81,7 @@ add_executable(glidebar-tests
   tests/resources/TreeIconsTest.cpp
   tests/support/RasterTest.cpp
   tests/tools/CommandLineTest.cpp
+  tests/tools/EditCommandTest.cpp
   tests/tools/IconCommandsTest.cpp
   tests/tools/PageCommandsTest.cpp
   tests/tools/PreviewCommandTest.cpp
@@ -101,6 +102,16 @@ add_dependencies(glidebar-tests glidebar)
 # Parameterised cases are named by their index, not by the printed bytes of
 # their values.
 gtest_discover_tests(glidebar-tests DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
+
+# The command-line host's own parts in-process (the editor's window, the
+# site folder), over the module as the host links it.
+add_executable(glidebar-host-tests
+  tests/tools/EditorWindowTest.cpp
+  tests/tools/SiteFolderTest.cpp)
+target_link_libraries(glidebar-host-tests PRIVATE glidebar-host glidebar-module glidebar-test-support GTest::gtest_main)
+target_compile_definitions(glidebar-host-tests PRIVATE GLIDEBAR_FONT_LIBRARY_DIR="${GLIDEBAR_FONT_LIBRARY_DIR}"
+  GLIDEBAR_FONTAWESOME_DIR="${GLIDEBAR_FONTAWESOME_DIR}")
+gtest_discover_tests(glidebar-host-tests DISCOVERY_TIMEOUT 120)
 
 # The module as a host sees it: loaded with dlopen, driven through the
 # virtual table only.
@@ -138,9 +149,15 @@ target_compile_definitions(glidebar-gtk-tests PRIVATE
   # Screenshots of the windows the tests open, to be looked at.
   GLIDEBAR_SCREENSHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")
 add_dependencies(glidebar-gtk-tests glidebar-gtk-probe)
+# Under LeakSanitizer the probes leave out what the toolkit keeps to the end.
+set(_gtk_test_environment "DISPLAY=;WAYLAND_DISPLAY=")
+if(GLIDEBAR_SANITIZE)
+  list(APPEND _gtk_test_environment
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/platform/gtk/lsan.supp:print_suppressions=0")
+endif()
 if(GLIDEBAR_XVFB AND GLIDEBAR_XDOTOOL)
   gtest_discover_tests(glidebar-gtk-tests DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS gtk ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=" TIMEOUT 300)
+    PROPERTIES LABELS gtk ENVIRONMENT "${_gtk_test_environment}" TIMEOUT 300)
 else()
   glidebar_skipped_test(gtk.Backend "Xvfb or xdotool not found, so no screen to open windows on")
   set_tests_properties(gtk.Backend PROPERTIES LABELS gtk)

@@ -73,6 +73,7 @@ TEST(CommandLine, HelpOfEachCommand) {
         {"about", "about", false},
         {"breakpoint-css", "breakpoint-css FILE KEY", false},
         {"css", "css FILE [OPTIONS]", true},
+        {"edit", "edit FILE [OPTIONS]", true},
         {"export", "export FILE", false},
         {"html", "html FILE [OPTIONS]", true},
         {"icons", "icons FONT [OPTIONS]", true},

@@ -43,4 +43,10 @@ const std::vector<const Command*>& Commands();
 // stays as it is.
 void Warn(const std::string& message);
 
+// One line on standard error, "glidebar[ COMMAND]: MESSAGE", with control
+// characters escaped; returns `status`.
+int Report(const char* command, const std::string& message, int status);
+// The command Warn reports under, once main has chosen it.
+void SetRunningCommand(const char* name);
+
 }  // namespace cli

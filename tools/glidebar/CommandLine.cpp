@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/CairoDC.h"
@@ -77,7 +78,24 @@ std::string Columns(const std::vector<std::pair<std::string, std::string>>& rows
     return text;
 }
 
+// Every command, in name order; filled by the commands' static objects.
+std::vector<const Command*>& Registry() {
+    static std::vector<const Command*> commands;
+    return commands;
+}
+
 }  // namespace
+
+Command::Command(const char* name, const char* summary, std::vector<Argument> arguments, std::vector<Option> options,
+                 std::function<int(const Parsed&)> run)
+    : name(name), summary(summary), arguments(std::move(arguments)), options(std::move(options)), run(std::move(run)) {
+    auto& commands = Registry();
+    commands.push_back(this);
+    std::sort(commands.begin(), commands.end(),
+              [](const Command* a, const Command* b) { return std::strcmp(a->name, b->name) < 0; });
+}
+
+const std::vector<const Command*>& Commands() { return Registry(); }
 
 const Value& Parsed::operator[](std::string_view option) const {
     const std::vector<Value>& values = All(option);

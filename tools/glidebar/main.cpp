@@ -1,6 +1,5 @@
 // glidebar: a command-line host of the Glidebar module.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -15,32 +14,6 @@
 namespace cli {
 namespace {
 
-std::vector<const Command*>& Registry() {
-    static std::vector<const Command*> commands;
-    return commands;
-}
-
-const char* runningCommand = nullptr;  // the name Warn reports under
-
-// A message as one line on standard error: file names and values in it
-// come from the user and may hold line breaks.
-int Report(const char* command, const std::string& message, int status) {
-    std::string line = "glidebar";
-    if (command != nullptr) line += std::string(" ") + command;
-    line += ": ";
-    for (const char c : message) {
-        if ((unsigned char)c < 0x20 || c == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
-            line += escape;
-        } else {
-            line += c;
-        }
-    }
-    std::cerr << line << '\n';
-    return status;
-}
-
 // The user guide lies beside the module under the module's name, where the
 // build and the install put it and the properties sheet's Help opens it.
 std::string GuidePath() {
@@ -49,19 +22,6 @@ std::string GuidePath() {
 }
 
 }  // namespace
-
-Command::Command(const char* name, const char* summary, std::vector<Argument> arguments, std::vector<Option> options,
-                 std::function<int(const Parsed&)> run)
-    : name(name), summary(summary), arguments(std::move(arguments)), options(std::move(options)), run(std::move(run)) {
-    auto& commands = Registry();
-    commands.push_back(this);
-    std::sort(commands.begin(), commands.end(),
-              [](const Command* a, const Command* b) { return std::strcmp(a->name, b->name) < 0; });
-}
-
-const std::vector<const Command*>& Commands() { return Registry(); }
-
-void Warn(const std::string& message) { Report(runningCommand, "warning: " + message, 0); }
 
 }  // namespace cli
 
@@ -86,7 +46,7 @@ int main(int argc, char** argv) {
             std::cout << cli::HelpText(**found);
             return 0;
         }
-        cli::runningCommand = (*found)->name;
+        cli::SetRunningCommand((*found)->name);
         // Only the editor puts windows on the screen; every other command
         // runs the same with or without a display.
         if (std::strcmp((*found)->name, "edit") != 0) ui::UseBackend(&headless::Backend());
