@@ -124,12 +124,19 @@ void DropLinkCursor(CTesselExtension& element) {
     element.linkCursorIndex = -1;
 }
 
+// The entries of `list` and of every list below it. The order does not
+// matter here, so each list counts whole and its entries are only asked
+// for their children: the lists' memory is read in sequence.
 int CountEntries(const MenuList& list) {
     int count = 0;
-    VisitInLinkOrder(list, [&](const CMenuItem&) {
-        ++count;
-        return false;
-    });
+    std::vector<const MenuList*> open{&list};
+    while (!open.empty()) {
+        const MenuList& entries = *open.back();
+        open.pop_back();
+        count += int(entries.size());
+        for (const CMenuItem& entry : entries)
+            if (!entry.children.empty()) open.push_back(&entry.children);
+    }
     return count;
 }
 
@@ -162,7 +169,10 @@ CMenuItem* LinkEntry(CTesselExtension& element, int index) {
 }  // namespace
 
 void CTesselExtension::ReplaceItems(std::vector<CMenuItem> newItems) {
-    items = std::move(newItems);
+    // The old tree goes with one stack, not one per entry. Given no items,
+    // the list keeps its storage for those that a load appends.
+    menutree::DestroyChildren(items);
+    if (!newItems.empty()) items = std::move(newItems);
     DropLinkCursor(*this);
 }
 

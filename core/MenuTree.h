@@ -15,16 +15,27 @@ namespace menutree {
 // so positions held between two calls name live lists (core/LinkTable.cpp).
 inline uint64_t itemChanges = 0;
 
-// Empties `children`, freeing the subtrees level by level.
+// Empties `children`, which keeps its storage, freeing the subtrees from the
+// last leaf back. Lists move onto a stack whole and each entry is destroyed
+// where it lives once its own list is empty, so no entry is moved and none
+// recurses.
 template <class T>
 void DestroyChildren(std::vector<T>& children) {
-    std::vector<T> pending = std::move(children);
-    children.clear();
-    while (!pending.empty()) {
-        T last = std::move(pending.back());
-        pending.pop_back();
-        for (auto& child : last.children) pending.push_back(std::move(child));
-        last.children.clear();
+    std::vector<std::vector<T>> pending;
+    for (;;) {
+        std::vector<T>& list = pending.empty() ? children : pending.back();
+        if (list.empty()) {
+            if (pending.empty()) return;
+            pending.pop_back();
+        } else if (T& last = list.back(); !last.children.empty()) {
+            std::vector<T> grandchildren = std::move(last.children);  // leaves them empty
+            // The grandchildren take the place of a list they end, so a chain
+            // of only children keeps one list on the stack.
+            if (list.size() == 1 && !pending.empty()) pending.pop_back();
+            pending.push_back(std::move(grandchildren));  // `list` and `last` are not used after this
+        } else {
+            list.pop_back();
+        }
     }
 }
 

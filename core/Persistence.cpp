@@ -16,15 +16,39 @@ namespace {
 constexpr int32_t kStreamVersion = 100;
 
 // Lists of records hold fields, and the element's fields hold a list.
-template <class T>
-void StoreRecords(CArchive& ar, const std::vector<T>& list);
+template <class Sink, class T>
+void StoreRecords(Sink& ar, const std::vector<T>& list);
 template <class T>
 void LoadRecords(CArchive& ar, std::vector<T>& list);
 
-// One field of a record in the stream: numbers, colours and texts in their
-// archive forms.
+// Takes the place of the archive in a first pass of a store: the bytes it
+// would write, counted, so that the archive takes them in one allocation.
+struct StoredBytes {
+    size_t total = 0;
+    StoredBytes& operator<<(int32_t value) { return Add(sizeof value); }
+    StoredBytes& operator<<(uint32_t value) { return Add(sizeof value); }
+    StoredBytes& operator<<(const CString& text) { return Add(CArchive::StoredSize(text)); }
+    void WriteCount(uint64_t count) { Add(CArchive::StoredCountSize(count)); }
+    StoredBytes& Add(size_t bytes) {
+        total += bytes;
+        return *this;
+    }
+};
+
+// Counts what `store(sink)` writes, then writes it into the archive.
+template <class Store>
+void StoreSized(CArchive& ar, Store store) {
+    StoredBytes size;
+    store(size);
+    ar.Reserve(size.total);
+    store(ar);
+}
+
+// One field of a record in the stream (or in its count): numbers, colours
+// and texts in their archive forms.
+template <class Sink>
 struct StoreField {
-    CArchive& ar;
+    Sink& ar;
     void operator()(auto, const auto& value) const { ar << value; }
     void operator()(MenuField, const std::vector<CMenuItem>& items) const { StoreRecords(ar, items); }
     void operator()(BreakpointsField, const CMapStringToString& map) const {
@@ -51,15 +75,21 @@ struct LoadField {
 };
 
 // The fields of one record, without its children.
-void StoreFields(CArchive& ar, const CMenuBarItem& item) { ForEachItemText(StoreField{ar}, item); }
+template <class Sink>
+void StoreFields(Sink& ar, const CMenuBarItem& item) {
+    ForEachItemText(StoreField{ar}, item);
+}
 void LoadFields(CArchive& ar, CMenuBarItem& item) { ForEachItemText(LoadField{ar}, item); }
-void StoreFields(CArchive& ar, const CMenuItem& item) { ForEachItemField(StoreField{ar}, item); }
+template <class Sink>
+void StoreFields(Sink& ar, const CMenuItem& item) {
+    ForEachItemField(StoreField{ar}, item);
+}
 void LoadFields(CArchive& ar, CMenuItem& item) { ForEachItemField(LoadField{ar}, item); }
 
 // A count, then each record depth first: a record's children follow its own
 // fields, before its next sibling.
-template <class T>
-void StoreRecords(CArchive& ar, const std::vector<T>& list) {
+template <class Sink, class T>
+void StoreRecords(Sink& ar, const std::vector<T>& list) {
     struct Open {
         const std::vector<T>* list;
         size_t next;
@@ -79,18 +109,67 @@ void StoreRecords(CArchive& ar, const std::vector<T>& list) {
     }
 }
 
+// Reads the fields of one record and keeps nothing.
+struct SkipField {
+    CArchive& ar;
+    void operator()(TextField) const { ar.SkipString(); }
+    void operator()(IntegerField) const {
+        int32_t value;
+        ar >> value;
+    }
+    void operator()(ColourField) const {
+        COLORREF value;
+        ar >> value;
+    }
+};
+void SkipFields(CArchive& ar, const CMenuBarItem*) { ForEachItemText(SkipField{ar}); }
+void SkipFields(CArchive& ar, const CMenuItem*) { ForEachItemField(SkipField{ar}); }
+
+// Whether the list of records that follows, with every list inside it, is
+// all there in the stream. Then each count on the way is the number of
+// records that really follow. Reads ahead, keeping one count per open list,
+// and comes back.
+template <class T>
+bool RecordsAreComplete(CArchive& ar) {
+    const size_t start = ar.Position();
+    bool complete = true;
+    try {
+        std::vector<uint64_t> left{ar.ReadCount()};
+        while (!left.empty()) {
+            if (left.back() == 0) {
+                left.pop_back();
+                continue;
+            }
+            --left.back();
+            SkipFields(ar, static_cast<const T*>(nullptr));
+            left.push_back(ar.ReadCount());
+        }
+    } catch (const CArchiveException&) {
+        complete = false;
+    }
+    ar.Seek(start);
+    return complete;
+}
+
 // Appends the records of one list to `list`. Each record joins its list
 // before its fields are read, so a stream that ends early leaves exactly what
-// was read. Records are appended one at a time and never allocated ahead
-// from a count, so memory follows the bytes actually read however large the
-// counts a stream announces (a list is not sized from its count for this).
+// was read. A list is given its size from its count only when the look ahead
+// has found all its records, so memory follows the bytes actually there
+// however large the counts a stream announces; in a stream that ends early,
+// records are appended one at a time.
 template <class T>
 void LoadRecords(CArchive& ar, std::vector<T>& list) {
     struct Open {
         std::vector<T>* list;
         uint64_t left;
     };
-    std::vector<Open> open{{&list, ar.ReadCount()}};
+    const bool complete = RecordsAreComplete<T>(ar);
+    std::vector<Open> open;
+    const auto enter = [&](std::vector<T>& records, uint64_t count) {
+        if (complete) records.reserve(records.size() + count);
+        open.push_back({&records, count});
+    };
+    enter(list, ar.ReadCount());
     while (!open.empty()) {
         Open& top = open.back();
         if (top.left == 0) {
@@ -102,16 +181,17 @@ void LoadRecords(CArchive& ar, std::vector<T>& list) {
         // lists that the stack points into stay where they are.
         T& item = top.list->emplace_back();
         LoadFields(ar, item);
-        const uint64_t children = ar.ReadCount();
-        open.push_back({&item.children, children});
+        enter(item.children, ar.ReadCount());  // `top` is not used after this
     }
 }
 
 template <class T>
 void SerializeRecord(CArchive& ar, T& item) {
     if (ar.IsStoring()) {
-        StoreFields(ar, item);
-        StoreRecords(ar, item.children);
+        StoreSized(ar, [&](auto& sink) {
+            StoreFields(sink, std::as_const(item));
+            StoreRecords(sink, item.children);
+        });
     } else {
         menutree::DestroyChildren(item.children);
         LoadFields(ar, item);
@@ -126,7 +206,7 @@ void CMenuBarItem::Serialize(CArchive& ar) { SerializeRecord(ar, *this); }
 
 std::string StoreClipboardPayload(const std::vector<CMenuBarItem>& records) {
     CArchive ar;
-    StoreRecords(ar, records);
+    StoreSized(ar, [&](auto& sink) { StoreRecords(sink, records); });
     return ar.Bytes();
 }
 
@@ -139,8 +219,10 @@ std::vector<CMenuBarItem> LoadClipboardPayload(std::string_view bytes) {
 
 void CTesselExtension::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << kStreamVersion;
-        ForEachSetting(StoreField{ar}, std::as_const(*this));
+        StoreSized(ar, [&](auto& sink) {
+            sink << kStreamVersion;
+            ForEachSetting(StoreField{sink}, std::as_const(*this));
+        });
         return;
     }
 
