@@ -50,9 +50,39 @@ unsigned Synthesis(bool bold, bool italic) {
     return (bold ? CAIRO_FT_SYNTHESIZE_BOLD : 0) | (italic ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0);
 }
 
+// What makes one font differ from another on a raster surface: the face
+// name (lower case), weight, slant, height and antialiasing.
+struct FontRequest {
+    std::string face;
+    int weight = FW_NORMAL;  // 1..1000
+    bool italic = false;
+    int32_t height = 0;  // never 0: the default height is resolved first
+    bool antialias = true;
+    friend bool operator==(const FontRequest&, const FontRequest&) = default;
+};
+
+// A matched face at one size: the Cairo font and the metrics the text
+// layout uses. Immutable once made, so contexts on any thread share it;
+// each font of a context holds it for as long as it lives.
+struct SizedFont {
+    cairo_scaled_font_t* scaled = nullptr;  // null when no font could be loaded
+    int ascent = 0;
+    int descent = 0;
+    double underlineTop = 1;  // below the baseline
+    double underlineThickness = 1;
+    bool exactInk = true;  // false for a synthesised style, whose ink Cairo only estimates
+
+    SizedFont() = default;
+    SizedFont(const SizedFont&) = delete;
+    SizedFont& operator=(const SizedFont&) = delete;
+    ~SizedFont() { cairo_scaled_font_destroy(scaled); }
+};
+
 // The process's fonts: fontconfig answers which file serves a request, and
 // each file is loaded once. The store lives until the process ends, because
-// Cairo's own caches may keep its faces until then.
+// Cairo's own caches may keep its faces until then. Contexts create their
+// fonts on every draw, so the answers and the sized fonts are kept too, each
+// within a bound: any number of face names may come from stored elements.
 class FontStore {
 public:
     static FontStore& Get() {
@@ -60,11 +90,25 @@ public:
         return *store;
     }
 
-    Match Find(CStringView faceName, int weight, bool italic) {
+    // The sized font for a request, made on the first request and kept
+    // while it is among the most recently asked for.
+    std::shared_ptr<const SizedFont> Find(const FontRequest& request) {
         const std::lock_guard lock(mutex);
-        const auto key = std::make_tuple(platform::ToUtf8(platform::ToLower(faceName)), weight, italic);
-        if (const auto found = requests.find(key); found != requests.end()) return found->second;
-        return requests[key] = Lookup(std::get<0>(key), weight, italic);
+        ++clock;
+        const auto found = std::find_if(sized.begin(), sized.end(), [&](const Sized& s) { return s.request == request; });
+        if (found != sized.end()) {
+            found->lastUse = clock;
+            return found->font;
+        }
+        std::shared_ptr<const SizedFont> font = Make(request);
+        if (sized.size() < kMaxSizedFonts) {
+            sized.push_back({request, font, clock});
+        } else {
+            *std::min_element(sized.begin(), sized.end(), [](const Sized& a, const Sized& b) {
+                return a.lastUse < b.lastUse;
+            }) = {request, font, clock};
+        }
+        return font;
     }
 
     bool Register(const CString& path) {
@@ -73,12 +117,23 @@ public:
         if (!platform::FreeTypeFace(path).ok()) return false;
         const std::string file = platform::ToUtf8(path);
         if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str()))) return false;
-        requests.clear();  // a request that fell back may now find this font
+        // A request that fell back may now find this font.
+        matches.clear();
+        sized.clear();
         return true;
     }
 
+private:
+    static constexpr size_t kMaxSizedFonts = 64;
+    static constexpr size_t kMaxMatches = 256;
+
+    struct Sized {
+        FontRequest request;
+        std::shared_ptr<const SizedFont> font;
+        uint64_t lastUse = 0;
+    };
+
     cairo_font_face_t* Variant(FaceFile& file, unsigned synthesis) {
-        const std::lock_guard lock(mutex);
         cairo_font_face_t*& variant = file.variants[synthesis];
         if (variant == nullptr) {
             variant = cairo_ft_font_face_create_for_ft_face(file.face, 0);
@@ -87,7 +142,59 @@ public:
         return variant;
     }
 
-private:
+    Match MatchOf(const FontRequest& request) {
+        const auto key = std::make_tuple(request.face, request.weight, request.italic);
+        if (const auto found = matches.find(key); found != matches.end()) return found->second;
+        if (matches.size() >= kMaxMatches) matches.clear();
+        return matches[key] = Lookup(request.face, request.weight, request.italic);
+    }
+
+    std::shared_ptr<const SizedFont> Make(const FontRequest& request) {
+        auto font = std::make_shared<SizedFont>();
+        const Match match = MatchOf(request);
+        const double cellUnits = match.file != nullptr ? match.file->ascent + match.file->descent : 1;
+        const double unitsPerEm = match.file != nullptr ? match.file->unitsPerEm : 1;
+        const double requested =
+            request.height < 0 ? -double(request.height) : double(request.height) * unitsPerEm / cellUnits;
+        const double em = std::clamp(requested, 1.0, kMaxFontPixels);
+        if (match.file == nullptr) {
+            font->ascent = int(std::lround(em));
+            return font;
+        }
+        const double scale = em / unitsPerEm;
+        if (request.height > 0 && requested == em) {
+            // A cell height is kept exactly, the ascent taking its share.
+            font->ascent = int(std::lround(request.height * match.file->ascent / cellUnits));
+            font->descent = request.height - font->ascent;
+        } else {
+            font->ascent = int(std::lround(match.file->ascent * scale));
+            font->descent = int(std::lround(match.file->descent * scale));
+        }
+        font->underlineThickness = std::max(1.0, std::round(match.file->underlineThickness * scale));
+        font->underlineTop = match.file->underlineThickness > 0
+                                 ? std::round(-match.file->underlinePosition * scale - font->underlineThickness / 2)
+                                 : std::max(1, font->descent / 2);
+
+        cairo_matrix_t fontMatrix;
+        cairo_matrix_t identity;
+        cairo_matrix_init_scale(&fontMatrix, em, em);
+        cairo_matrix_init_identity(&identity);
+        cairo_font_options_t* options = cairo_font_options_create();
+        // Whole-pixel advances, as the platform's text layout has.
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        cairo_font_options_set_antialias(options, request.antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+        cairo_scaled_font_t* scaled =
+            cairo_scaled_font_create(Variant(*match.file, match.synthesis), &fontMatrix, &identity, options);
+        cairo_font_options_destroy(options);
+        font->exactInk = match.synthesis == 0;
+        if (cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS) {
+            font->scaled = scaled;
+        } else {
+            cairo_scaled_font_destroy(scaled);
+        }
+        return font;
+    }
+
     FontStore() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
         // fontconfig keeps its configuration, with the registered fonts, until
@@ -158,7 +265,9 @@ private:
     std::mutex mutex;
     FT_Library library = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<FaceFile>> files;
-    std::map<std::tuple<std::string, int, bool>, Match> requests;
+    std::map<std::tuple<std::string, int, bool>, Match> matches;
+    std::vector<Sized> sized;  // at most kMaxSizedFonts, the least recently used replaced
+    uint64_t clock = 0;        // counts requests, for lastUse
 };
 
 void SetColour(cairo_t* cr, COLORREF colour) {
@@ -187,15 +296,15 @@ void Fill(cairo_t* cr, double left, double top, double right, double bottom, COL
     cairo_fill(cr);
 }
 
-// One line of text as positioned glyphs from x = 0 on the baseline.
+// One line of text as positioned glyphs from x = 0 on the baseline, with
+// the box its ink covers from there.
 struct GlyphRun {
-    cairo_glyph_t* glyphs = nullptr;
-    int count = 0;
+    struct Box {
+        double left = 0, top = 0, right = 0, bottom = 0;
+    };
+    std::vector<cairo_glyph_t> glyphs;
     double width = 0;
-    GlyphRun() = default;
-    GlyphRun(const GlyphRun&) = delete;
-    GlyphRun& operator=(const GlyphRun&) = delete;
-    ~GlyphRun() { cairo_glyph_free(glyphs); }
+    Box ink;
 };
 
 // The text with prefix processing done: "&&" shows one ampersand, a single
@@ -250,79 +359,51 @@ void KeepFontConfigAtExit() { KeepAtExit() = true; }
 
 class CCairoDC::Font : public CFont {
 public:
-    Font(CCairoDC& dc, const LOGFONT& description) : CFont(dc, description) {
-        LOGFONT request = description;
-        if (request.lfHeight == 0) request.lfHeight = dc.GetDefaultGuiFont().lfHeight;
-        const int weight = request.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp(request.lfWeight, 1, 1000);
-        const Match match = FontStore::Get().Find(request.FaceName(), weight, request.lfItalic != 0);
+    Font(CCairoDC& dc, const LOGFONT& description)
+        : CFont(dc, description), size(FontStore::Get().Find(Request(dc, description))) {}
 
-        const double cellUnits = match.file != nullptr ? match.file->ascent + match.file->descent : 1;
-        const double unitsPerEm = match.file != nullptr ? match.file->unitsPerEm : 1;
-        const double requested = request.lfHeight < 0 ? -double(request.lfHeight)
-                                                      : double(request.lfHeight) * unitsPerEm / cellUnits;
-        em = std::clamp(requested, 1.0, kMaxFontPixels);
-        if (match.file == nullptr) {
-            ascent = int(std::lround(em));
-            return;
-        }
-        const double scale = em / unitsPerEm;
-        if (request.lfHeight > 0 && requested == em) {
-            // A cell height is kept exactly, the ascent taking its share.
-            ascent = int(std::lround(request.lfHeight * match.file->ascent / cellUnits));
-            descent = request.lfHeight - ascent;
-        } else {
-            ascent = int(std::lround(match.file->ascent * scale));
-            descent = int(std::lround(match.file->descent * scale));
-        }
-        underlineThickness = std::max(1.0, std::round(match.file->underlineThickness * scale));
-        underlineTop = match.file->underlineThickness > 0
-                           ? std::round(-match.file->underlinePosition * scale - underlineThickness / 2)
-                           : std::max(1, descent / 2);
-
-        cairo_matrix_t fontMatrix;
-        cairo_matrix_t identity;
-        cairo_matrix_init_scale(&fontMatrix, em, em);
-        cairo_matrix_init_identity(&identity);
-        cairo_font_options_t* options = cairo_font_options_create();
-        // Whole-pixel advances, as the platform's text layout has.
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-        cairo_font_options_set_antialias(
-            options, description.lfQuality == NONANTIALIASED_QUALITY ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-        scaled = cairo_scaled_font_create(FontStore::Get().Variant(*match.file, match.synthesis), &fontMatrix,
-                                          &identity, options);
-        cairo_font_options_destroy(options);
-        if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
-            cairo_scaled_font_destroy(scaled);
-            scaled = nullptr;
-        }
-    }
-
-    ~Font() override { cairo_scaled_font_destroy(scaled); }
-
-    int Height() const { return ascent + descent; }
+    int Height() const { return size->ascent + size->descent; }
 
     // Glyphs from the font's character map, without kerning, as the
-    // platform's plain text output places them.
-    void Shape(CStringView text, GlyphRun& run) const {
-        if (scaled == nullptr || text.empty()) return;
+    // platform's plain text output places them. The last text is kept: a
+    // label is measured and then drawn with its shadow, the same text three
+    // times in a row.
+    const GlyphRun& Shape(CStringView text) const {
+        if (text == shapedText) return shaped;
+        shapedText = text;
+        shaped = GlyphRun();
+        if (size->scaled == nullptr || text.empty()) return shaped;
         const std::string utf8 = platform::ToUtf8(text);
-        if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, utf8.data(), int(utf8.size()), &run.glyphs, &run.count,
-                                             nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
-            run.glyphs = nullptr;
-            run.count = 0;
-            return;
-        }
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(size->scaled, 0, 0, utf8.data(), int(utf8.size()), &glyphs, &count,
+                                             nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+            return shaped;
+        shaped.glyphs.assign(glyphs, glyphs + count);
+        cairo_glyph_free(glyphs);
         cairo_text_extents_t extents;
-        cairo_scaled_font_glyph_extents(scaled, run.glyphs, run.count, &extents);
-        run.width = std::round(extents.x_advance);
+        cairo_scaled_font_glyph_extents(size->scaled, shaped.glyphs.data(), count, &extents);
+        shaped.width = std::round(extents.x_advance);
+        shaped.ink = {extents.x_bearing, extents.y_bearing, extents.x_bearing + extents.width,
+                      extents.y_bearing + extents.height};
+        return shaped;
     }
 
-    cairo_scaled_font_t* scaled = nullptr;  // null when no font could be loaded
-    double em = 1;
-    int ascent = 0;
-    int descent = 0;
-    double underlineTop = 1;  // below the baseline
-    double underlineThickness = 1;
+    const std::shared_ptr<const SizedFont> size;
+
+private:
+    static FontRequest Request(const CCairoDC& dc, const LOGFONT& description) {
+        FontRequest request;
+        request.face = platform::ToUtf8(platform::ToLower(description.FaceName()));
+        request.weight = description.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp(description.lfWeight, 1, 1000);
+        request.italic = description.lfItalic != 0;
+        request.height = description.lfHeight != 0 ? description.lfHeight : dc.GetDefaultGuiFont().lfHeight;
+        request.antialias = description.lfQuality != NONANTIALIASED_QUALITY;
+        return request;
+    }
+
+    mutable CString shapedText;
+    mutable GlyphRun shaped;
 };
 
 // ---- The surface -------------------------------------------------------------
@@ -481,9 +562,7 @@ std::unique_ptr<CFont> CCairoDC::CreateFontIndirect(const LOGFONT& description) 
 
 SIZE CCairoDC::GetTextExtent(CStringView text) {
     const Font& font = Selected();
-    GlyphRun run;
-    font.Shape(text, run);
-    return SIZE{int32_t(run.width), font.Height()};
+    return SIZE{int32_t(font.Shape(text).width), font.Height()};
 }
 
 void CCairoDC::FillSolidRect(const RECT& rect, COLORREF colour) {
@@ -507,50 +586,69 @@ int CCairoDC::DrawText(CStringView text, const RECT& rect, unsigned format) {
     }
 
     const int drawnHeight = int(std::min<int64_t>(int64_t(lines.size()) * lineHeight, INT32_MAX));
+    if (Near(rect.right) <= Near(rect.left) || Near(rect.bottom) <= Near(rect.top)) return drawnHeight;
     cairo_t* cr = surface->cr;
-    if (!AddRectangle(cr, rect.left, rect.top, rect.right, rect.bottom)) return drawnHeight;
-    cairo_save(cr);
-    cairo_clip(cr);
-    if (font.scaled != nullptr) cairo_set_scaled_font(cr, font.scaled);
+    const SizedFont& size = *font.size;
+    if (size.scaled != nullptr) cairo_set_scaled_font(cr, size.scaled);
     for (const CStringView line : lines) {
-        const Prefixed shown = prefixes ? StripPrefixes(line) : Prefixed{CString(line), {}};
-        GlyphRun run;
-        font.Shape(shown.text, run);
+        const Prefixed shown = prefixes ? StripPrefixes(line) : Prefixed{};
+        const GlyphRun& run = font.Shape(prefixes ? CStringView(shown.text) : line);
         int64_t left = rect.left;
         if ((format & DT_CENTER) != 0) {
             left = (int64_t(rect.left) + rect.right - int64_t(run.width)) / 2;
         } else if ((format & DT_RIGHT) != 0) {
             left = int64_t(rect.right) - int64_t(run.width);
         }
-        const double baseline = double(top) + font.ascent;
-        if (GetBkMode() == OPAQUE) Fill(cr, left, top, left + run.width, top + lineHeight, GetBkColor());
+        const double baseline = double(top) + size.ascent;
+        const bool opaque = GetBkMode() == OPAQUE;
+        const bool underlined = font.GetLogFont().lfUnderline != 0;
+
+        // Cairo composites faster without a clip, so a line whose ink lies
+        // inside the rectangle with a pixel to spare is drawn unclipped. The
+        // ink of a synthesised style is only estimated, and underlines and
+        // the background box may reach further: those lines are clipped.
+        const double x = double(left);
+        const bool inside = size.exactInk && !underlined && shown.underlined.empty() &&
+                            (run.glyphs.empty() ||
+                             (x + run.ink.left - 1 >= rect.left && baseline + run.ink.top - 1 >= rect.top &&
+                              x + run.ink.right + 1 <= rect.right && baseline + run.ink.bottom + 1 <= rect.bottom)) &&
+                            (!opaque || (left >= rect.left && top >= rect.top && x + run.width <= rect.right &&
+                                         top + lineHeight <= rect.bottom));
+        if (!inside) {
+            AddRectangle(cr, rect.left, rect.top, rect.right, rect.bottom);
+            cairo_save(cr);
+            cairo_clip(cr);
+        }
+        if (opaque) Fill(cr, x, double(top), x + run.width, double(top + lineHeight), GetBkColor());
         // Cairo culls glyphs that lie off the surface before it converts
         // their positions, so these need no cutting.
-        for (int i = 0; i < run.count; ++i) {
-            run.glyphs[i].x += double(left);
-            run.glyphs[i].y += baseline;
+        std::vector<cairo_glyph_t> glyphs = run.glyphs;
+        for (cairo_glyph_t& glyph : glyphs) {
+            glyph.x += x;
+            glyph.y += baseline;
         }
+        const int count = int(glyphs.size());
         SetColour(cr, GetTextColor());
-        if (run.count > 0) cairo_show_glyphs(cr, run.glyphs, run.count);
+        if (count > 0) cairo_show_glyphs(cr, glyphs.data(), count);
 
         // Underlines: the whole line for an underlined font, else the
         // characters that an "&" marked.
         const auto underline = [&](double from, double to) {
-            Fill(cr, from, baseline + font.underlineTop, to, baseline + font.underlineTop + font.underlineThickness,
+            Fill(cr, from, baseline + size.underlineTop, to, baseline + size.underlineTop + size.underlineThickness,
                  GetTextColor());
         };
-        if (font.GetLogFont().lfUnderline != 0) {
-            underline(double(left), double(left) + run.width);
+        if (underlined) {
+            underline(x, x + run.width);
         } else {
             for (const int index : shown.underlined) {
-                if (index >= run.count) continue;
-                const double end = index + 1 < run.count ? run.glyphs[index + 1].x : double(left) + run.width;
-                underline(run.glyphs[index].x, end);
+                if (index >= count) continue;
+                const double end = index + 1 < count ? glyphs[size_t(index) + 1].x : x + run.width;
+                underline(glyphs[size_t(index)].x, end);
             }
         }
+        if (!inside) cairo_restore(cr);
         top += lineHeight;
     }
-    cairo_restore(cr);
     return drawnHeight;
 }
 

@@ -51,6 +51,18 @@ std::pair<int, int> InkRows(const CCairoDC& dc) {
     return rows;
 }
 
+// The smallest rectangle that holds everything but white.
+RECT InkBox(const CCairoDC& dc) {
+    RECT box{dc.Width(), dc.Height(), 0, 0};
+    for (int y = 0; y < dc.Height(); ++y)
+        for (int x = 0; x < dc.Width(); ++x)
+            if (dc.GetPixel(x, y) != kWhite) {
+                box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)};
+            }
+    return box;
+}
+
 // A font made and selected for the lifetime of the object.
 class Selected {
 public:
@@ -103,6 +115,53 @@ TEST(CairoDC, HeightsFollowTheFontsCellMetrics) {
     Selected font(*dc, u"Liberation Sans", -16);
     EXPECT_EQ(dc->GetTextExtent(u"AV").cx, dc->GetTextExtent(u"A").cx + dc->GetTextExtent(u"V").cx);
     EXPECT_GT(dc->GetTextExtent(u"A").cx, 0);
+}
+
+// Contexts share what a font description makes: what tells two descriptions
+// apart on a surface (the resolution behind the default height, the
+// antialiasing) must keep them apart, and a font must keep working after
+// many others have taken its place among those kept.
+TEST(CairoDC, FontsKeepTheirOwnMeasuresWhileShared) {
+    const auto at96 = WhiteSurface(100, 40);
+    const auto at192 = CCairoDC::Create(100, 40, 192);
+    at192->Clear(kWhite);
+    LOGFONT description;
+    description.SetFaceName(u"Liberation Sans");  // the default height
+    const auto small = at96->CreateFontIndirect(description);
+    const auto large = at192->CreateFontIndirect(description);
+    at96->SelectObject(small.get());
+    at192->SelectObject(large.get());
+    const SIZE smallExtent = at96->GetTextExtent(u"Hg");
+    EXPECT_EQ(smallExtent.cy, 10 + 2);  // 11 pixels: round(1854 * 11 / 2048) + round(434 * 11 / 2048)
+    EXPECT_EQ(at192->GetTextExtent(u"Hg").cy, 19 + 4);  // 21 pixels
+
+    // Pixels of text without antialiasing are either colour, never between.
+    const auto tones = [](CCairoDC& dc, uint8_t quality) {
+        LOGFONT sharp;
+        sharp.SetFaceName(u"Liberation Sans");
+        sharp.lfHeight = -30;
+        sharp.lfQuality = quality;
+        const auto font = dc.CreateFontIndirect(sharp);
+        dc.Clear(kWhite);
+        dc.SelectObject(font.get());
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.DrawText(u"Sharp", RECT{0, 0, 100, 40}, kLine);
+        std::vector<COLORREF> seen = Pixels(static_cast<const CCairoDC&>(dc));
+        std::sort(seen.begin(), seen.end());
+        return std::unique(seen.begin(), seen.end()) - seen.begin();
+    };
+    const auto scratch = WhiteSurface(100, 40);
+    EXPECT_GT(tones(*scratch, DEFAULT_QUALITY), 2);
+    EXPECT_EQ(tones(*scratch, NONANTIALIASED_QUALITY), 2);
+
+    for (int height = 1; height <= 200; ++height) {
+        LOGFONT other = description;
+        other.lfHeight = -height;
+        at96->CreateFontIndirect(other);
+    }
+    EXPECT_EQ(at96->GetTextExtent(u"Hg"), smallExtent);
+    at96->DrawText(u"Hg", RECT{0, 0, 100, 40}, kLine);
+    EXPECT_FALSE(Blank(*at96));
 }
 
 TEST(CairoDC, UnknownFacesFallBackToSansSerif) {
@@ -189,6 +248,72 @@ TEST(CairoDC, TextIsClippedToItsRectangle) {
                 ASSERT_EQ(dc->GetPixel(x, y), kWhite) << x << "," << y;
             }
     EXPECT_FALSE(Blank(*dc));
+}
+
+// Text whose ink fits its rectangle is drawn without a clip: what shows must
+// be the drawing on a larger rectangle cut at the edges, whether the edge
+// leaves a pixel to spare or cuts the ink, synthesised styles included.
+TEST(CairoDC, TextIsCutExactlyAtEachEdgeOfItsRectangle) {
+    ASSERT_TRUE(platform::RegisterFontFile(platform::FromUtf8(GLIDEBAR_FONTAWESOME_DIR "fontawesome-webfont.ttf")));
+    const struct {
+        const char16_t* face;
+        int32_t weight;
+        bool italic;
+        const char16_t* text;
+    } cases[] = {
+        {u"Liberation Sans", FW_NORMAL, false, u"Wgj"},
+        {u"Liberation Sans", FW_BOLD, true, u"fjW"},
+        {u"FontAwesome", FW_BOLD, false, u"\uF0E0"},   // no bold face: emboldened
+        {u"FontAwesome", FW_NORMAL, true, u"\uF0E0"},  // no italic face: slanted
+    };
+    // Text placed by the edges the cut leaves alone: the right and bottom
+    // edges are cut from text at the top left, the left and top ones from
+    // text at the bottom right.
+    const struct {
+        unsigned format;
+        RECT page;
+    } anchors[] = {{DT_LEFT | DT_TOP | DT_SINGLELINE, {40, 20, 200, 120}},
+                   {DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, {0, 0, 160, 100}}};
+    for (const auto& c : cases) {
+        LOGFONT description;
+        description.SetFaceName(c.face);
+        description.lfHeight = -50;
+        description.lfWeight = c.weight;
+        description.lfItalic = c.italic;
+        for (const auto& anchor : anchors) {
+            const auto draw = [&](const RECT& box) {
+                auto dc = WhiteSurface();
+                const auto font = dc->CreateFontIndirect(description);
+                dc->SelectObject(font.get());
+                dc->DrawText(c.text, box, anchor.format);
+                return dc;
+            };
+            const auto whole = draw(anchor.page);
+            const RECT ink = InkBox(*whole);
+            const bool topLeft = (anchor.format & DT_RIGHT) == 0;
+            ASSERT_TRUE(ink.left < ink.right && ink.left > 0 && ink.top > 0 && ink.right < 200 && ink.bottom < 120)
+                << platform::ToUtf8(c.text) << " " << c.italic;
+            for (int cut = -2; cut <= 2; ++cut) {
+                for (const bool across : {true, false}) {
+                    RECT box = anchor.page;
+                    if (topLeft) {
+                        (across ? box.right : box.bottom) = (across ? ink.right : ink.bottom) - cut;
+                    } else {
+                        (across ? box.left : box.top) = (across ? ink.left : ink.top) + cut;
+                    }
+                    const auto drawn = draw(box);
+                    for (int y = 0; y < 120; ++y)
+                        for (int x = 0; x < 200; ++x) {
+                            const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                            ASSERT_EQ(drawn->GetPixel(x, y), inside ? whole->GetPixel(x, y) : kWhite)
+                                << platform::ToUtf8(c.face) << " " << c.weight << (c.italic ? " italic" : "")
+                                << (topLeft ? " top left" : " bottom right") << " cut " << cut << " at " << x << ","
+                                << y;
+                        }
+                }
+            }
+        }
+    }
 }
 
 TEST(CairoDC, FarOffShapesStayOffAndHugeOnesCoverTheSurface) {
