@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/Archive.h"
 #include "platform/RecordingDC.h"
+#include "resources/DialogTemplates.h"
 #include "tests/support/Files.h"
 #include "tests/support/MenuBuilders.h"
 #include "tests/support/RunCli.h"
@@ -258,6 +260,40 @@ TEST_F(EditorWindowTest, TheNextPublishOffersTheLastFolderAndAFailureIsAMessageB
     EXPECT_EQ(platform::ToUtf8(headless::MessageBoxes()[0].text).rfind("The page could not be published: ", 0), 0u);
     EXPECT_EQ(headless::MessageBoxes()[0].type, MB_OK | MB_ICONERROR);
     EXPECT_EQ(cli::RememberedPublishing().folder, "");  // only a publishing that worked is remembered
+}
+
+TEST_F(EditorWindowTest, TheSiteButtonLetsTheItemEditorLinkToThePagesOfAFolder) {
+    const std::string site = folder / "site";
+    std::filesystem::create_directories(site + "/blog");
+    support::WriteFile(site + "/index.html", "<title>Home</title>");
+    support::WriteFile(site + "/blog/post.html", "<title>Post</title>");
+    CEditorWindow window(*element, file, page);
+    Run(window, [&](UiDriver& d) {
+        d.AnswerFolderDialog(platform::FromUtf8(site));
+        d.Click(cli::kEditorSite);
+        d.OnNextModal(u"Glidebar", [](UiDriver& sheet) {
+            sheet.OnNextModal(u"Add Menu Item", [](UiDriver& editor) {
+                editor.Type(itemeditor::kText, u"Start");
+                editor.Select(itemeditor::kLinkKindList, u"Page in this project");
+                editor.OnNextModal(u"Select Page", [](UiDriver& picker) {
+                    EXPECT_EQ(platform::ToUtf8(picker.TreeLabels(pagepicker::kSiteTree)),
+                              "Web Site\n  blog\n    Post\n  Home\n");
+                    picker.DoubleClickTreeItem(pagepicker::kSiteTree, {u"Web Site", u"Home"});
+                });
+                editor.Click(itemeditor::kSelectPage);
+                editor.Click(IDOK);
+            });
+            sheet.Click(5027);  // Add...
+            sheet.Click(IDOK);
+        });
+        d.Click(cli::kEditorProperties);
+        EXPECT_TRUE(window.IsModified());
+        d.AnswerMessageBox(IDNO);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_EQ(element->items.size(), 3u);
+    EXPECT_EQ(element->items[2].text, u"Start");
+    EXPECT_EQ(element->items[2].url, u"index.html");
 }
 
 TEST(EditorSettings, RememberedPublishingRoundTripsAndIgnoresWhatCannotStand) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Settings.h"
 #include "tools/glidebar/Command.h"
 #include "tools/glidebar/Element.h"
+#include "tools/glidebar/SiteFolder.h"
 
 namespace cli {
 namespace {
@@ -22,13 +23,13 @@ constexpr int kButtonCx = 60;
 constexpr int kButtonCy = 14;
 constexpr int kGap = 4;
 
-// The smallest window holds the four buttons; the canvas takes the rest.
+// The smallest window holds the five buttons; the canvas takes the rest.
 const ui::DialogTemplate& EditorTemplate() {
     static const ui::DialogTemplate editor = [] {
         ui::DialogTemplate t;
         t.id = 0;
         t.title = u"Glidebar";
-        t.cx = 4 * kButtonCx + 3 * kGap + 2 * kMargin;
+        t.cx = 5 * kButtonCx + 4 * kGap + 2 * kMargin;
         t.cy = 80;
         t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
         const int y = t.cy - kMargin - kButtonCy;
@@ -39,6 +40,8 @@ const ui::DialogTemplate& EditorTemplate() {
              {kMargin + kButtonCx + kGap, y, kButtonCx, kButtonCy}, WS_TABSTOP},
             {kEditorSave, ui::WindowKind::Button, u"&Save", {kMargin + 2 * (kButtonCx + kGap), y, kButtonCx, kButtonCy},
              WS_TABSTOP},
+            {kEditorSite, ui::WindowKind::Button, u"S&ite...",
+             {kMargin + 3 * (kButtonCx + kGap), y, kButtonCx, kButtonCy}, WS_TABSTOP},
             {IDCANCEL, ui::WindowKind::Button, u"Close", {t.cx - kMargin - kButtonCx, y, kButtonCx, kButtonCy},
              WS_TABSTOP},
         };
@@ -172,15 +175,16 @@ void CEditorWindow::Layout(int cx, int cy) {
     const int margin = units.left;
     const int buttonCx = units.right;
     const int buttonCy = units.bottom;
-    const int y = cy - int(units.top) - buttonCy;
-    const int ids[] = {kEditorProperties, kEditorPublish, kEditorSave};
-    for (int i = 0; i < 3; ++i) {
-        const int x = margin + i * (buttonCx + int(gap.left));
-        GetDlgItem(ids[i])->MoveWindow(RECT{x, y, x + buttonCx, y + buttonCy});
+    const int top = units.top;
+    const int y = cy - top - buttonCy;
+    int x = margin;
+    for (const int id : {kEditorProperties, kEditorPublish, kEditorSave, kEditorSite}) {
+        GetDlgItem(id)->MoveWindow(RECT{x, y, x + buttonCx, y + buttonCy});
+        x += buttonCx + int(gap.left);
     }
     GetDlgItem(IDCANCEL)->MoveWindow(RECT{cx - margin - buttonCx, y, cx - margin, y + buttonCy});
     if (canvas.GetSafeHwnd() != nullptr) {
-        canvas.MoveWindow(RECT{margin, int(units.top), std::max(margin, cx - margin), std::max(int(units.top), y - int(units.top))});
+        canvas.MoveWindow(RECT{margin, top, std::max(margin, cx - margin), std::max(top, y - top)});
         canvas.Invalidate();
     }
 }
@@ -202,6 +206,7 @@ bool CEditorWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
             case kEditorProperties: EditProperties(); return true;
             case kEditorPublish: Publish(); return true;
             case kEditorSave: Save(); return true;
+            case kEditorSite: ChooseSite(); return true;
             default: break;
         }
     }
@@ -250,6 +255,13 @@ void CEditorWindow::Publish() {
     } catch (const std::exception& error) {
         AfxMessageBox(u"The page could not be published: " + ToText(error.what()), MB_OK | MB_ICONERROR);
     }
+}
+
+void CEditorWindow::ChooseSite() {
+    CFolderDialog folder(u"Link to the pages of", {}, this);
+    if (folder.DoModal() != IDOK) return;
+    page.siteStructure = SiteStructureFromFolder(Utf8(folder.GetFolderPath()));
+    element.SetSiteStructure(ToText(page.siteStructure).c_str());
 }
 
 void CEditorWindow::OnCancel() {

@@ -4,8 +4,8 @@
 // and the screen's back-end shows it.
 //
 // Layout (client area, resized with the window): the canvas fills all but
-// a margin and a row of buttons at the bottom, Properties, Publish and Save
-// at the left and Close at the right; the element sits centred in the
+// a margin and a row of buttons at the bottom, Properties, Publish, Save and
+// Site at the left and Close at the right; the element sits centred in the
 // canvas at its box's size, or at the canvas's margin when it is larger.
 #pragma once
 
@@ -22,6 +22,7 @@ constexpr int kEditorCanvas = 1000;
 constexpr int kEditorProperties = 1001;
 constexpr int kEditorPublish = 1002;
 constexpr int kEditorSave = 1003;
+constexpr int kEditorSite = 1004;
 
 // The settings section the editor keeps its publishing choices in.
 constexpr CStringView kEditorSection = u"Editor";
@@ -66,6 +67,9 @@ public:
     // false.
     bool Save();
     void Publish();
+    // Makes the site structure the page links are picked from out of the
+    // HTML files of a chosen folder.
+    void ChooseSite();
 
 protected:
     bool OnInitDialog() override;
