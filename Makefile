@@ -29,10 +29,16 @@ test-asan: setup
 	ctest --preset asan
 
 # The configure leaves the benchmarks out, and says why, when Google Benchmark
-# or a peer is missing.
+# or a peer is missing. Each benchmark runs BENCH_REPETITIONS times; every run
+# is kept in build/bench.json, and the table of each ratio beside its goal
+# (bench/goals.txt) takes their medians.
+BENCH_REPETITIONS ?= 5
+
 bench: build
 	@test -x build/glidebar-bench || { echo "make bench: build/glidebar-bench was not built (see cmake --preset default)"; exit 1; }
-	build/glidebar-bench --benchmark_counters_tabular=true
+	build/glidebar-bench --benchmark_counters_tabular=true --benchmark_repetitions=$(BENCH_REPETITIONS) \
+		--benchmark_display_aggregates_only=true --benchmark_out=build/bench.json --benchmark_out_format=json
+	@python3 tools/bench_table.py bench/goals.txt build/bench.json
 
 # Every fuzz target for FUZZ_SECONDS each (libFuzzer under clang, with
 # AddressSanitizer and UBSan); fails on any crash, leak, timeout or running

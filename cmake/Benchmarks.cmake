@@ -50,3 +50,9 @@ else()
   set_tests_properties(bench.EveryBenchmarkRunsOnce PROPERTIES FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
 endif()
 set_tests_properties(bench.EveryBenchmarkRunsOnce PROPERTIES LABELS bench)
+
+# The table `make bench` prints (tools/bench_table.py over bench/goals.txt):
+# its ratios, medians and "not run" rows on a small report, and that every
+# benchmark the goals name exists.
+add_test(NAME bench.TableOfRatios COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tests/tools/bench_table_test.py")
+set_tests_properties(bench.TableOfRatios PROPERTIES LABELS bench)
