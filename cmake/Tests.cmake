@@ -126,10 +126,7 @@ if(GLIDEBAR_SANITIZE)
   # module; a host does not link it.
   target_compile_options(glidebar-module-tests PRIVATE -fno-sanitize=vptr)
 endif()
-# The module offers the screen's back-end to a host that chose none; these
-# tests are headless whatever display the shell that runs them has.
-gtest_discover_tests(glidebar-module-tests DISCOVERY_TIMEOUT 120
-  PROPERTIES ENVIRONMENT "DISPLAY=;WAYLAND_DISPLAY=")
+gtest_discover_tests(glidebar-module-tests DISCOVERY_TIMEOUT 120)
 
 # The GTK back-end on a screen: the probe it drives, the include-order units
 # and the X tests, all labelled gtk; they start an Xvfb of their own and act
@@ -149,15 +146,13 @@ target_compile_definitions(glidebar-gtk-tests PRIVATE
   # Screenshots of the windows the tests open, to be looked at.
   GLIDEBAR_SCREENSHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")
 add_dependencies(glidebar-gtk-tests glidebar-gtk-probe)
-# Under LeakSanitizer the probes leave out what the toolkit keeps to the end.
-set(_gtk_test_environment "DISPLAY=;WAYLAND_DISPLAY=")
 if(GLIDEBAR_SANITIZE)
-  list(APPEND _gtk_test_environment
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/platform/gtk/lsan.supp:print_suppressions=0")
+  # Under LeakSanitizer the probes leave out what the toolkit keeps to the end.
+  target_compile_definitions(glidebar-gtk-tests PRIVATE
+    GLIDEBAR_GTK_LSAN_OPTIONS="suppressions=${CMAKE_SOURCE_DIR}/tests/platform/gtk/lsan.supp:print_suppressions=0")
 endif()
 if(GLIDEBAR_XVFB AND GLIDEBAR_XDOTOOL)
-  gtest_discover_tests(glidebar-gtk-tests DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS gtk ENVIRONMENT "${_gtk_test_environment}" TIMEOUT 300)
+  gtest_discover_tests(glidebar-gtk-tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS gtk TIMEOUT 300)
 else()
   glidebar_skipped_test(gtk.Backend "Xvfb or xdotool not found, so no screen to open windows on")
   set_tests_properties(gtk.Backend PROPERTIES LABELS gtk)

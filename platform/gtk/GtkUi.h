@@ -6,8 +6,8 @@
 // library loads), and only with a display to open.
 //
 // Diagnostics: when GLIDEBAR_UI_TRACE names a file, every top-level window
-// appends its tree there once it has been mapped and laid out, and a line
-// when it closes:
+// appends its tree there once it has been mapped and laid out (and again
+// when a sheet shows a page), and a line when it closes:
 //   mapped 0xXID
 //   <headless::Dump of the window, rectangles in root-window coordinates>
 //   end

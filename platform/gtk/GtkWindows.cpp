@@ -55,6 +55,7 @@ struct Peer {
     int updating = 0;               // > 0 while the peer is set from the record
     bool tipsConnected = false;
     std::string fontClass;
+    unsigned form = 0;  // FormOf when the widgets were made
     std::unique_ptr<ListPopup> list;
     ~Peer();
 };
@@ -79,6 +80,14 @@ bool IsOwnerDrawn(HWND window) {
 }
 
 bool IsDropList(HWND window) { return (window->style & 0x3) == CBS_DROPDOWNLIST; }
+
+// What decides the sort of widget a control gets.
+unsigned FormOf(HWND window) {
+    if (IsOwnerDrawn(window)) return 0x100;
+    if (window->kind == WindowKind::Button) return window->style & BS_TYPEMASK;
+    if (window->kind == WindowKind::ComboBox) return window->style & 0x3;
+    return 0;
+}
 
 // "&Name" becomes "_Name", "&&" a plain "&", and a plain "_" is doubled.
 std::string Mnemonic(CStringView text) {
@@ -212,6 +221,13 @@ gboolean TraceMapped(gpointer data) {
     const POINT offset{origin.x - window->rect.left, origin.y - window->rect.top};
     AppendTrace("mapped " + XidOf(peer->outer) + "\n" + headless::Dump(window, offset) + "end\n");
     return G_SOURCE_REMOVE;
+}
+
+// Once GTK has laid the window out.
+void ScheduleTrace(Peer* topLevel) {
+    if (TracePath() != nullptr && topLevel->traceIdle == 0) {
+        topLevel->traceIdle = g_idle_add(Guard<TraceMapped>::Call, topLevel->window);
+    }
 }
 
 // ---- Placement ---------------------------------------------------------------
@@ -1037,8 +1053,7 @@ gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer data) {
         gdk_seat_grab(gdk_display_get_default_seat(gtk_widget_get_display(widget)), gtk_widget_get_window(widget),
                       GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr, nullptr, nullptr, nullptr);
     }
-    // After GTK has laid the window out.
-    if (TracePath() != nullptr && peer->traceIdle == 0) peer->traceIdle = g_idle_add(Guard<TraceMapped>::Call, window);
+    ScheduleTrace(peer);
     return FALSE;
 }
 
@@ -1122,6 +1137,7 @@ void LinkMnemonic(HWND control, GtkWidget* target) {
 
 void MakeChild(Peer* peer) {
     HWND window = peer->window;
+    peer->form = FormOf(window);
     GtkWidget* widget = nullptr;
     GtkWidget* focusable = nullptr;
     if (IsOwnerDrawn(window) || window->kind == WindowKind::UpDown || window->kind == WindowKind::ScrollBar) {
@@ -1228,24 +1244,35 @@ void CreatePeer(HWND window) {
     if (window->parent == nullptr && (window->style & WS_VISIBLE)) gtk_widget_show(peer->outer);
 }
 
+// Cuts the widgets' signals, so nothing they emit while they go reaches
+// the layer, and destroys them.
+void ReleaseWidgets(Peer* peer) {
+    if (peer->outer == nullptr) return;
+    HWND window = peer->window;
+    if (GTK_IS_TREE_VIEW(peer->main)) {
+        g_signal_handlers_disconnect_matched(gtk_tree_view_get_selection(GTK_TREE_VIEW(peer->main)),
+                                             G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, window);
+    }
+    for (GtkWidget* widget : {peer->outer, peer->main, peer->entry, peer->fixed, peer->client}) {
+        if (widget != nullptr) g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, window);
+    }
+    if (GTK_IS_WINDOW(peer->outer) && gtk_widget_get_mapped(peer->outer)) AppendTrace("closed " + XidOf(peer->outer) + "\n");
+    gtk_widget_destroy(peer->outer);
+    peer->outer = peer->main = peer->entry = peer->fixed = peer->client = nullptr;
+    peer->tipsConnected = false;
+    peer->fontClass.clear();
+    if (peer->store != nullptr) g_object_unref(peer->store);
+    peer->store = nullptr;
+    peer->rows.clear();
+}
+
 Peer::~Peer() {
     list.reset();
     if (treeIdle != 0) g_source_remove(treeIdle);
     if (traceIdle != 0) g_source_remove(traceIdle);
     for (GMainLoop* loop : loops) g_main_loop_quit(loop);
     ReleaseIcons(this);
-    if (outer != nullptr) {
-        // Nothing the widgets emit while they go reaches the layer.
-        std::vector<GtkWidget*> widgets{outer, main, entry, fixed, client};
-        if (GTK_IS_TREE_VIEW(main)) g_signal_handlers_disconnect_matched(gtk_tree_view_get_selection(GTK_TREE_VIEW(main)),
-                                                                           G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, window);
-        for (GtkWidget* widget : widgets) {
-            if (widget != nullptr) g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, window);
-        }
-        if (GTK_IS_WINDOW(outer) && gtk_widget_get_mapped(outer)) AppendTrace("closed " + XidOf(outer) + "\n");
-        gtk_widget_destroy(outer);
-    }
-    if (store != nullptr) g_object_unref(store);
+    ReleaseWidgets(this);
 }
 
 void DestroyPeer(HWND window) {
@@ -1259,6 +1286,14 @@ void DestroyPeer(HWND window) {
 
 void UpdatePeer(HWND window, unsigned changes) {
     if (Peer* peer = PeerOf(window)) {
+        // A control that became owner-drawn (a colour picker subclassing a
+        // template's button) needs a widget of the other sort.
+        if ((changes & ui::kPeerStyle) && window->parent != nullptr && FormOf(window) != peer->form) {
+            peer->list.reset();
+            ReleaseWidgets(peer);
+            MakeChild(peer);
+            changes = ui::kPeerText | ui::kPeerStyle | ui::kPeerContent | ui::kPeerSelection | ui::kPeerFont;
+        }
         Mirror(peer, changes);
         if (window->kind == WindowKind::ToolTip) ConnectTools(window);
     }
@@ -1290,6 +1325,11 @@ void Show(HWND window, bool visible) {
         gtk_widget_hide(peer->outer);
     } else {
         gtk_widget_set_visible(peer->outer, visible);
+        // A page shown in a sheet: the tree changed under the same window.
+        Peer* top = PeerOf(ui::TopLevelOf(window));
+        if (visible && window->kind == WindowKind::Dialog && top != nullptr && gtk_widget_get_mapped(top->outer)) {
+            ScheduleTrace(top);
+        }
     }
 }
 
@@ -1313,8 +1353,13 @@ void SetFocus(HWND window) {
     if (peer == nullptr) return;
     GtkWidget* widget = peer->entry != nullptr ? peer->entry : peer->main;
     if (widget == nullptr || !gtk_widget_get_can_focus(widget) || gtk_widget_has_focus(widget)) return;
-    if (GTK_IS_ENTRY(widget)) gtk_entry_grab_focus_without_selecting(GTK_ENTRY(widget));
-    else gtk_widget_grab_focus(widget);
+    if (GTK_IS_ENTRY(widget)) {
+        gtk_entry_grab_focus_without_selecting(GTK_ENTRY(widget));
+        // As the layer selected it (all of it when a dialog's focus moves in).
+        if (window->kind == WindowKind::Edit) gtk_editable_select_region(GTK_EDITABLE(widget), window->selStart, window->selEnd);
+    } else {
+        gtk_widget_grab_focus(widget);
+    }
 }
 
 // The capture of a popup window holds the pointer and the keyboard: a click

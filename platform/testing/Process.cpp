@@ -51,6 +51,11 @@ std::optional<std::string> FindProgram(const std::string& name) {
     return std::nullopt;
 }
 
+void ForgetDisplay() {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+}
+
 std::optional<CProcess> CProcess::Start(const Setup& setup) {
     if (setup.argv.empty()) return std::nullopt;
     const std::optional<std::string> program = FindProgram(setup.argv.front());

@@ -37,3 +37,7 @@ private:
 
 // The program's path found on PATH, or nothing.
 std::optional<std::string> FindProgram(const std::string& name);
+
+// Takes DISPLAY and WAYLAND_DISPLAY out of this process's environment, so
+// nothing in it finds a screen, whatever the shell that runs the tests has.
+void ForgetDisplay();

@@ -14,6 +14,7 @@
 #include "core/TesselExtension.h"
 #include "platform/Archive.h"
 #include "platform/Bitmap.h"
+#include "platform/testing/Process.h"
 #include "platform/ui/Backend.h"
 #include "resources/DialogTemplates.h"
 #include "tests/support/UiDriver.h"
@@ -54,6 +55,10 @@ using BitmapFn = HBITMAP();
 
 class ModuleTest : public ::testing::Test {
 protected:
+    // The module offers the screen's back-end to a host that chose none;
+    // these tests stay off whatever screen the shell has.
+    static void SetUpTestSuite() { ForgetDisplay(); }
+
     void SetUp() override {
         ASSERT_NE(module.handle, nullptr) << dlerror();
         create = module.Entry<CreateFn>("CreateExtensionObject");

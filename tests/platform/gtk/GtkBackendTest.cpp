@@ -23,6 +23,7 @@ constexpr int kWait = 20000;
 struct Ended {
     int status = -1;
     std::string out;
+    std::string err;  // shown when an expectation fails
 };
 
 class GtkBackend : public testing::Test {
@@ -42,6 +43,9 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> environment = server->Environment();
         environment.push_back("GLIDEBAR_UI_TRACE=" + Trace());
+#ifdef GLIDEBAR_GTK_LSAN_OPTIONS
+        environment.push_back("LSAN_OPTIONS=" GLIDEBAR_GTK_LSAN_OPTIONS);
+#endif
         std::optional<CProcess> probe = CProcess::Start(CProcess::Setup{argv, environment, out, out + ".err", ""});
         if (!probe) throw std::runtime_error("the probe did not start");
         return std::move(*probe);
@@ -49,7 +53,7 @@ protected:
 
     static Ended Finish(CProcess& probe, const std::string& out) {
         const std::optional<int> status = probe.Wait(kWait);
-        return Ended{status ? *status : -2, support::ReadFile(out)};
+        return Ended{status ? *status : -2, support::ReadFile(out), support::ReadFile(out + ".err")};
     }
 
     void Click(const TracedWindow& window, int id) const {
@@ -112,7 +116,8 @@ TEST_F(GtkBackend, ADialogTakesTheUsersClicksTypingAndKeys) {
         }
         if (c.key != nullptr) ASSERT_TRUE(server->Xdotool({"key", c.key}));
         else Click(*window, IDOK);
-        EXPECT_EQ(Finish(probe, out).out, c.expected);
+        const Ended ended = Finish(probe, out);
+        EXPECT_EQ(ended.out, c.expected) << ended.err;
         EXPECT_TRUE(support::WaitForClosed(Trace(), window->xid, kWait));
     }
 }
@@ -123,13 +128,16 @@ TEST_F(GtkBackend, TheClipboardCarriesTheMenuFormatFromOneProcessToAnother) {
     const std::optional<TracedWindow> holding = support::WaitForWindow(Trace(), "Holding", kWait);
     ASSERT_TRUE(holding);
     CProcess paste = Start({"paste"}, folder / "paste");
-    EXPECT_EQ(Finish(paste, folder / "paste").out, "available=1 got=1 data=" + payload + "\n");
+    const Ended pasted = Finish(paste, folder / "paste");
+    EXPECT_EQ(pasted.out, "available=1 got=1 data=" + payload + "\n") << pasted.err;
 
     ASSERT_TRUE(server->Xdotool({"key", "--window", holding->xid, "Escape"}) || server->Xdotool({"key", "Escape"}));
-    EXPECT_EQ(Finish(copy, folder / "copy").out, "copied=1\n");
+    const Ended copied = Finish(copy, folder / "copy");
+    EXPECT_EQ(copied.out, "copied=1\n") << copied.err;
     // The owner is gone, and the selection with it.
     CProcess after = Start({"paste"}, folder / "after");
-    EXPECT_EQ(Finish(after, folder / "after").out, "available=0 got=0 data=\n");
+    const Ended later = Finish(after, folder / "after");
+    EXPECT_EQ(later.out, "available=0 got=0 data=\n") << later.err;
 }
 
 TEST_F(GtkBackend, ThePropertiesSheetShowsItsTabsAndButtonsWhereTheLayerPutThem) {
@@ -146,8 +154,8 @@ TEST_F(GtkBackend, ThePropertiesSheetShowsItsTabsAndButtonsWhereTheLayerPutThem)
     EXPECT_TRUE(server->Screenshot(GLIDEBAR_SCREENSHOTS_DIR "/properties-sheet.png"));
     Click(*sheet, IDCANCEL);
     const Ended run = Finish(probe, folder / "sheet");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "html unchanged\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "html unchanged\n") << run.err;
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 
 #include <string>
 
-// The suite runs without a display (its X tests start probes on their own).
+#include "platform/testing/Process.h"
+
 TEST(GtkIncludeOrder, ThePublicHeaderStartsNothingWithoutADisplay) {
+    ForgetDisplay();
     std::string why;
     EXPECT_EQ(gtkui::StartBackend(why), nullptr);
     EXPECT_EQ(why, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
