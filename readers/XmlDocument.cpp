@@ -1,6 +1,7 @@
 #include "readers/XmlDocument.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -59,7 +60,9 @@ TagKind ClassifyTag(CStringView tag, CString& scratch, CStringView& content) {
 
 // Index of the first '<' or '>' in [from, end), or `end`. '<' (0x3C) and '>'
 // (0x3E) differ only in bit 1, so four characters at a time are tested for
-// 0x3E with that bit set.
+// 0x3E with that bit set: subtracting one from a zero lane sets its top bit.
+// A borrow only runs into the lanes above a zero one, so on a little-endian
+// machine the lowest flagged lane is the first bracket.
 size_t FindAngleBracket(const char16_t* s, size_t from, size_t end) {
     constexpr uint64_t kOnes = 0x0001000100010001u, kHigh = 0x8000800080008000u;
     constexpr uint64_t kBit1 = 0x0002000200020002u, kClose = 0x003E003E003E003Eu;
@@ -68,7 +71,10 @@ size_t FindAngleBracket(const char16_t* s, size_t from, size_t end) {
         uint64_t four;
         std::memcpy(&four, s + i, sizeof four);
         const uint64_t x = (four | kBit1) ^ kClose;  // a zero lane is a bracket
-        if ((x - kOnes) & ~x & kHigh) break;
+        if (const uint64_t hits = (x - kOnes) & ~x & kHigh) {
+            if constexpr (std::endian::native == std::endian::little) return i + size_t(std::countr_zero(hits)) / 16;
+            break;  // the lanes lie the other way round: the loop below finds it
+        }
     }
     for (; i < end; ++i)
         if ((s[i] | 2) == u'>') return i;
@@ -248,8 +254,7 @@ private:
 
 CXmlDocument::CXmlDocument() : m_pCurrent(&m_Root) {}
 
-// The elements go back to the pool before it goes.
-CXmlDocument::~CXmlDocument() { Reset(); }
+CXmlDocument::~CXmlDocument() = default;
 
 void CXmlDocument::Reset() {
     m_Root.Clear();

@@ -11,6 +11,12 @@
 #include "readers/XmlElement.h"
 
 class CXmlDocument {
+    // Declared first, so that the tree goes before its storage.
+    readers::ElementPool m_elements;
+    // The tree's attribute entries, and the content of the rare tag that
+    // is not a plain slice of the text; emptied by every reset.
+    std::pmr::monotonic_buffer_resource m_attributeStore;
+
 public:
     CXmlDocument();
     CXmlDocument(const CXmlDocument&) = delete;
@@ -41,9 +47,4 @@ private:
     void Reset();
     // The file's 8-bit text up to its first zero byte, as UTF-16.
     static std::optional<CString> ReadText(const CString& path, size_t maxBytes);
-
-    readers::ElementPool m_elements;
-    // The tree's attribute entries, and the content of the rare tag that
-    // is not a plain slice of the text; emptied by every reset.
-    std::pmr::monotonic_buffer_resource m_attributeStore;
 };
