@@ -97,7 +97,8 @@ void BM_MemcpyOfStreamBytes(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-#define PERSISTENCE_SIZES ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Complexity()
+// Fitted to a line, so the RMS says how far each stays from linear growth.
+#define PERSISTENCE_SIZES ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Complexity(benchmark::oN)
 BENCHMARK(BM_Store) PERSISTENCE_SIZES;
 BENCHMARK(BM_Load) PERSISTENCE_SIZES;
 BENCHMARK(BM_GetUrlOfEveryLink) PERSISTENCE_SIZES;

@@ -109,67 +109,18 @@ void StoreRecords(Sink& ar, const std::vector<T>& list) {
     }
 }
 
-// Reads the fields of one record and keeps nothing.
-struct SkipField {
-    CArchive& ar;
-    void operator()(TextField) const { ar.SkipString(); }
-    void operator()(IntegerField) const {
-        int32_t value;
-        ar >> value;
-    }
-    void operator()(ColourField) const {
-        COLORREF value;
-        ar >> value;
-    }
-};
-void SkipFields(CArchive& ar, const CMenuBarItem*) { ForEachItemText(SkipField{ar}); }
-void SkipFields(CArchive& ar, const CMenuItem*) { ForEachItemField(SkipField{ar}); }
-
-// Whether the list of records that follows, with every list inside it, is
-// all there in the stream. Then each count on the way is the number of
-// records that really follow. Reads ahead, keeping one count per open list,
-// and comes back.
-template <class T>
-bool RecordsAreComplete(CArchive& ar) {
-    const size_t start = ar.Position();
-    bool complete = true;
-    try {
-        std::vector<uint64_t> left{ar.ReadCount()};
-        while (!left.empty()) {
-            if (left.back() == 0) {
-                left.pop_back();
-                continue;
-            }
-            --left.back();
-            SkipFields(ar, static_cast<const T*>(nullptr));
-            left.push_back(ar.ReadCount());
-        }
-    } catch (const CArchiveException&) {
-        complete = false;
-    }
-    ar.Seek(start);
-    return complete;
-}
-
 // Appends the records of one list to `list`. Each record joins its list
 // before its fields are read, so a stream that ends early leaves exactly what
-// was read. A list is given its size from its count only when the look ahead
-// has found all its records, so memory follows the bytes actually there
-// however large the counts a stream announces; in a stream that ends early,
-// records are appended one at a time.
+// was read. Records are appended one at a time and never allocated ahead
+// from a count, so memory follows the bytes actually read however large the
+// counts a stream announces (a list is not sized from its count for this).
 template <class T>
 void LoadRecords(CArchive& ar, std::vector<T>& list) {
     struct Open {
         std::vector<T>* list;
         uint64_t left;
     };
-    const bool complete = RecordsAreComplete<T>(ar);
-    std::vector<Open> open;
-    const auto enter = [&](std::vector<T>& records, uint64_t count) {
-        if (complete) records.reserve(records.size() + count);
-        open.push_back({&records, count});
-    };
-    enter(list, ar.ReadCount());
+    std::vector<Open> open{{&list, ar.ReadCount()}};
     while (!open.empty()) {
         Open& top = open.back();
         if (top.left == 0) {
@@ -181,7 +132,8 @@ void LoadRecords(CArchive& ar, std::vector<T>& list) {
         // lists that the stack points into stay where they are.
         T& item = top.list->emplace_back();
         LoadFields(ar, item);
-        enter(item.children, ar.ReadCount());  // `top` is not used after this
+        const uint64_t children = ar.ReadCount();
+        open.push_back({&item.children, children});
     }
 }
 

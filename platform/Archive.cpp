@@ -90,12 +90,6 @@ uint64_t CArchive::ReadStringHead(bool& wide) {
     return length;
 }
 
-void CArchive::SkipString() {
-    bool wide = false;
-    const auto n = size_t(ReadStringHead(wide));
-    Take(wide ? 2 * n : n);
-}
-
 CArchive& CArchive::operator>>(CString& text) {
     bool wide = false;
     const auto n = size_t(ReadStringHead(wide));
@@ -121,9 +115,3 @@ void CArchive::WriteCount(uint64_t count) {
 }
 
 uint64_t CArchive::ReadCount() { return ReadLongLength(GetLittleEndian<uint16_t>()); }
-
-void CArchive::Seek(size_t position) {
-    RequireMode(load);
-    if (position > m_bytes.size()) Fail(CArchiveException::endOfFile);
-    m_position = position;
-}

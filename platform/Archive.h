@@ -95,8 +95,6 @@ public:
     // Wide or single-byte (Windows-1252) form; `text` keeps its value when
     // the stream ends first.
     CArchive& operator>>(CString& text);
-    // Reads a string of either form and keeps nothing of it.
-    void SkipString();
 
     // Room for `size` more bytes, for a store that knows its size ahead:
     // the bytes are then copied in place, neither grown nor moved.
@@ -111,11 +109,6 @@ public:
     // The count as stored; the caller reads its elements one at a time, so
     // a count larger than the stream ends in endOfFile, not in an allocation.
     uint64_t ReadCount();
-
-    // Loading: where the next read starts, to come back to after looking
-    // ahead (endOfFile beyond the end).
-    size_t Position() const { return m_position; }
-    void Seek(size_t position);
 
 private:
     [[noreturn]] static void Fail(CArchiveException::Cause cause);

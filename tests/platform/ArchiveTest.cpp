@@ -60,6 +60,7 @@ TEST(Archive, CountForms) {
         CArchive ar;
         ar.WriteCount(c.count);
         EXPECT_EQ(Hex(ar.Bytes()), c.bytes) << c.count;
+        EXPECT_EQ(CArchive::StoredCountSize(c.count), ar.Bytes().size()) << c.count;
         CArchive in(ar.Bytes());
         EXPECT_EQ(in.ReadCount(), c.count);
     }
@@ -88,6 +89,7 @@ TEST(Archive, WideStringForms) {
         const std::string header = c.header;
         const size_t headerSize = (header.size() + 1) / 3;
         ASSERT_EQ(ar.Bytes().size(), headerSize + 2 * c.length) << c.length;
+        EXPECT_EQ(CArchive::StoredSize(text), ar.Bytes().size()) << c.length;
         EXPECT_EQ(Hex(ar.Bytes().substr(0, headerSize)), header);
         if (c.length > 0) {
             EXPECT_EQ(Hex(ar.Bytes().substr(headerSize, 4)), c.length > 1 ? "ac 20 78 00" : "ac 20");
@@ -180,6 +182,29 @@ TEST(Archive, HugeLengthsAreRefusedBeforeAllocating) {
         CString text;
         EXPECT_EQ(CauseOf([&] { in >> text; }), CArchiveException::endOfFile) << Hex(bytes);
     }
+}
+
+// Room set aside ahead is no part of the stream: the bytes and the file are
+// what was written, within the room, past it, or after a look at the bytes.
+TEST(Archive, ReservedRoomIsNoPartOfTheStream) {
+    CArchive ar;
+    ar.Reserve(6);
+    EXPECT_EQ(ar.Bytes(), "");
+    ar << uint32_t(0x04030201);
+    EXPECT_EQ(Hex(ar.Bytes()), "01 02 03 04");
+    ar << CString(u"ab");
+    ar.Reserve(100);
+    ar << int32_t(-1);
+    EXPECT_EQ(Hex(ar.Bytes()), "01 02 03 04 ff fe ff 02 61 00 62 00 ff ff ff ff");
+
+    const support::TempFolder folder;
+    {
+        CArchive file(platform::FromUtf8(folder / "element.glb"), CArchive::store);
+        file.Reserve(64);
+        file << CString(u"x");
+        file.Close();
+    }
+    EXPECT_EQ(support::ReadFile(folder / "element.glb"), std::string("\xff\xfe\xff\x01x\0", 6));
 }
 
 TEST(Archive, WrongModeIsAnError) {
