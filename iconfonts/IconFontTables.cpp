@@ -51,8 +51,10 @@ constexpr IconFontFamily kFamilies[] = {
 }  // namespace
 
 const IconTableRow* FindIconRow(std::span<const IconTableRow> table, CStringView name) {
-    const auto row = std::find_if(table.begin(), table.end(), [name](const IconTableRow& r) { return r.name == name; });
-    return row == table.end() ? nullptr : &*row;
+    // By halves: the preview looks up every item's icon on every draw.
+    const auto row = std::lower_bound(table.begin(), table.end(), name,
+                                      [](const IconTableRow& r, CStringView n) { return r.name < n; });
+    return row != table.end() && row->name == name ? &*row : nullptr;
 }
 
 CString FontAwesomeGlyph(CStringView name) {

@@ -22,7 +22,8 @@ struct IconTableRow {
 std::span<const IconTableRow> FontAwesomeTable();
 std::span<const IconTableRow> MaterialIconsTable();
 
-// The first row of the table named exactly `name`, or null.
+// The first row named exactly `name` of a table sorted by name in code-unit
+// order, as the built-in ones are; null when there is none.
 const IconTableRow* FindIconRow(std::span<const IconTableRow> table, CStringView name);
 
 // The Glyphicons Halflings code points, each used as both name and code.

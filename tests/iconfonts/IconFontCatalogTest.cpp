@@ -275,6 +275,21 @@ TEST(IconFontTables, DirectLookups) {
     EXPECT_EQ(MaterialIconGlyph(u"spa"), u"\xEB4C");
     EXPECT_EQ(MaterialIconGlyph(u"Home"), u"\xE88A");
     EXPECT_EQ(MaterialIconGlyph(u"menu"), u"\xE5D2");
+    // Every row is found by its name, and names between rows are not: the
+    // lookup goes by halves over the sorted tables.
+    for (const auto table : {FontAwesomeTable(), MaterialIconsTable()}) {
+        for (const IconTableRow& row : table) {
+            const IconTableRow* found = FindIconRow(table, row.name);
+            ASSERT_NE(found, nullptr) << platform::ToUtf8(row.name);
+            EXPECT_EQ(found->name, row.name);
+            EXPECT_EQ(found, &*std::find_if(table.begin(), table.end(), [&](const IconTableRow& r) {
+                return r.name == row.name;
+            })) << platform::ToUtf8(row.name);
+            EXPECT_EQ(FindIconRow(table, CString(row.name) + u"!"), nullptr) << platform::ToUtf8(row.name);
+        }
+        EXPECT_EQ(FindIconRow(table, u""), nullptr);
+        EXPECT_EQ(FindIconRow(table, u"\xFFFF"), nullptr);
+    }
 }
 
 TEST_F(IconFontCatalog, DrawnGlyphsTakeTheBuiltInTablesOnlyForTheTwoFonts) {
