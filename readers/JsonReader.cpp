@@ -1,7 +1,9 @@
 #include "readers/JsonReader.h"
 
+#include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "readers/ElementTree.h"
 #include "readers/XmlDocument.h"
@@ -12,108 +14,144 @@ namespace {
 constexpr int kMalformed = -2;
 constexpr int kUnclosed = -3;
 
-bool IsOpen(const CJsonToken& token) { return token.m_nStart != -1 && token.m_nEnd == -1; }
+// How a character stands in a primitive.
+enum class InPrimitive : uint8_t { Part, End, Bad };
+
+constexpr std::array<InPrimitive, 128> kInPrimitive = [] {
+    std::array<InPrimitive, 128> table{};
+    for (char16_t c = 0; c < 0x20; ++c) table[c] = InPrimitive::Bad;
+    table[0x7F] = InPrimitive::Bad;
+    for (const char16_t c : CStringView(u"\t\n\r ,]}")) table[c] = InPrimitive::End;
+    return table;
+}();
+
+// The first index in [from, end) that holds one of `Chars`, or `end`. Four
+// characters are tested at a time: a lane of `four ^ c` is zero where `four`
+// holds c, and subtracting one from a zero lane borrows into its top bit
+// (lanes above a zero one may show too, so the hit is looked for one by one).
+template <char16_t... Chars>
+size_t FindAny(const char16_t* s, size_t from, size_t end) {
+    constexpr uint64_t kOnes = 0x0001000100010001u, kHigh = 0x8000800080008000u;
+    const auto zeroLanes = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    size_t i = from;
+    for (; i + 4 <= end; i += 4) {
+        uint64_t four;
+        std::memcpy(&four, s + i, sizeof four);
+        if ((zeroLanes(four ^ (kOnes * Chars)) | ...)) break;
+    }
+    while (i < end && ((s[i] != Chars) && ...)) ++i;
+    return i;
+}
 
 class Tokenizer {
 public:
-    Tokenizer(CStringView text, std::vector<CJsonToken>& tokens) : m_text(text), m_tokens(tokens) {}
+    Tokenizer(CStringView text, std::vector<CJsonToken>& tokens)
+        : m_s(text.data()), m_n(int(text.size())), m_tokens(tokens) {}
 
+    // Each character either starts a token, taken at the end of the loop,
+    // or is handled on the spot.
     int Run() {
-        const int n = int(m_text.size());
-        bool comment = false;
-        for (int pos = 0; pos < n; ++pos) {
-            const char16_t c = m_text[pos];
-            if (comment) {
-                if (c == u'\r' || c == u'\n') comment = false;
-                continue;
-            }
+        int pos = 0;
+        while (pos < m_n) {
+            const char16_t c = m_s[pos];
+            int type, start, end;
             switch (c) {
             case u'{':
-            case u'[': {
-                CJsonToken& token = Take();
-                token.m_nType = c == u'{' ? CJsonToken::Object : CJsonToken::Array;
-                token.m_nStart = pos;
-                m_receiver = int(m_tokens.size()) - 1;
+            case u'[':
+                type = c == u'{' ? CJsonToken::Object : CJsonToken::Array;
+                start = pos++;
+                end = -1;
                 break;
-            }
             case u'}':
             case u']':
                 if (!Close(c == u'}' ? CJsonToken::Object : CJsonToken::Array, pos)) return kMalformed;
+                ++pos;
+                continue;
+            case u'"':
+                type = CJsonToken::String;
+                start = pos + 1;
+                end = StringEnd(start);
+                if (end < 0) return kMalformed;
+                if (end == m_n) return Finish();  // an unfinished string ends the walk
+                pos = end + 1;
                 break;
-            case u'"': {
-                int end = pos + 1;
-                for (; end < n && m_text[end] != u'"'; ++end) {
-                    if (m_text[end] != u'\\' || end + 1 == n) continue;
-                    switch (m_text[++end]) {
-                    case u'"': case u'/': case u'\\': case u'b':
-                    case u'f': case u'n': case u'r': case u't':
-                        break;
-                    case u'u':
-                        // Up to four hexadecimal digits; fewer when the text ends.
-                        for (int k = 0; k < 4 && end + 1 < n; ++k)
-                            if (platform::HexDigitValue(m_text[++end]) < 0) return kMalformed;
-                        break;
-                    default:
-                        return kMalformed;
-                    }
-                }
-                if (end >= n) return Finish();  // an unfinished string ends the walk
-                CJsonToken& token = Take();
-                token.m_nType = CJsonToken::String;
-                token.m_nStart = pos + 1;
-                token.m_nEnd = end;
-                pos = end;
-                break;
-            }
             case u'\t':
             case u'\n':
             case u'\r':
             case u' ':
-                break;
+                ++pos;
+                continue;
             case u':':
-                m_receiver = int(m_tokens.size()) - 1;
-                break;
+                Receive(int(m_tokens.size()) - 1, m_lastTop);
+                ++pos;
+                continue;
             case u',':
                 if (m_receiver != -1 && m_tokens[m_receiver].m_nType != CJsonToken::Object &&
                     m_tokens[m_receiver].m_nType != CJsonToken::Array)
                     m_receiver = m_tokens[m_receiver].m_nParent;
-                break;
+                ++pos;
+                continue;
             case u'/':
-                comment = true;
-                break;
-            default: {
+                // The comment runs to the end of the line; the line break is
+                // white space.
+                pos = int(FindAny<u'\r', u'\n'>(m_s, pos, m_n));
+                continue;
+            default:
                 // A primitive runs to white space, ',', ']', '}' or the end;
-                // a ':' does not end it.
-                int end = pos;
-                for (; end < n; ++end) {
-                    const char16_t p = m_text[end];
-                    if (p == u'\t' || p == u'\n' || p == u'\r' || p == u' ' || p == u',' ||
-                        p == u']' || p == u'}')
-                        break;
-                    if (p < 0x20 || p > 0x7E) return kMalformed;
+                // a ':' does not end it. Its terminator is read as the next
+                // character.
+                type = CJsonToken::Primitive;
+                start = pos;
+                for (end = pos; end < m_n; ++end) {
+                    const char16_t p = m_s[end];
+                    const InPrimitive kind = p < kInPrimitive.size() ? kInPrimitive[p] : InPrimitive::Bad;
+                    if (kind == InPrimitive::End) break;
+                    if (kind == InPrimitive::Bad) return kMalformed;
                 }
-                CJsonToken& token = Take();
-                token.m_nType = CJsonToken::Primitive;
-                token.m_nStart = pos;
-                token.m_nEnd = end;
-                pos = end - 1;  // the terminator is read as the next character
+                pos = end;
                 break;
             }
+            Take(type, start, end);
+            if (end == -1) {  // an object or array receives what follows
+                m_openTokens.push_back(int(m_tokens.size()) - 1);
+                Receive(m_openTokens.back(), m_lastTop);
             }
         }
         return Finish();
     }
 
 private:
-    // A fresh token, counted as a child of the receiver.
-    CJsonToken& Take() {
-        CJsonToken& token = m_tokens.emplace_back();
-        m_skip.push_back(m_receiver);
-        if (m_receiver != -1) {
-            ++m_tokens[m_receiver].m_nCount;
-            token.m_nParent = m_receiver;
+    // The index of the quote that closes the string whose first character
+    // is at `pos`; m_n when the text ends first, -1 after a bad escape.
+    int StringEnd(int pos) const {
+        for (;;) {
+            pos = int(FindAny<u'"', u'\\'>(m_s, size_t(pos), size_t(m_n)));
+            if (pos == m_n || m_s[pos] == u'"') return pos;
+            if (++pos == m_n) return m_n;  // a backslash at the very end
+            switch (m_s[pos++]) {
+            case u'"': case u'/': case u'\\': case u'b':
+            case u'f': case u'n': case u'r': case u't':
+                break;
+            case u'u':
+                // Up to four hexadecimal digits; fewer when the text ends.
+                for (int k = 0; k < 4 && pos < m_n; ++k, ++pos)
+                    if (platform::HexDigitValue(m_s[pos]) < 0) return -1;
+                break;
+            default:
+                return -1;
+            }
         }
-        return token;
+    }
+
+    // A fresh token, counted as a child of the receiver.
+    void Take(int type, int start, int end) {
+        CJsonToken& token = m_tokens.emplace_back();
+        token.m_nType = type;
+        token.m_nStart = start;
+        token.m_nEnd = end;
+        token.m_nParent = m_receiver;
+        m_lastTop = m_receiver == -1 ? int(m_tokens.size()) - 1 : m_receiverTop;
+        if (m_receiver != -1) ++m_tokens[m_receiver].m_nCount;
     }
 
     // A closing bracket closes the nearest open token on the parent chain of
@@ -121,48 +159,45 @@ private:
     // no open token, its top token must be of that type and a receiver must
     // be set; nothing changes then.
     //
-    // Tokens only ever close, so once a stretch of the chain is closed it
-    // stays closed: m_skip links each token to a token further up with only
-    // closed, parented tokens between them, and every walk shortens the links
-    // it took. Closing a million nested brackets is then linear, not
-    // quadratic.
+    // That nearest open token is the one opened last: every token takes the
+    // receiver as its parent, and the receiver only ever moves to a new
+    // object or array, to the parent of the one closed, to the last token or
+    // up its own chain. So the open tokens lie on the last token's chain in
+    // the order they were opened, and a stack of them answers at once where
+    // a walk up a million nested levels would take a million steps.
     bool Close(int type, int pos) {
         if (m_tokens.empty()) return false;
-        const int last = int(m_tokens.size()) - 1;
-        int found = last;
-        while (!IsOpen(m_tokens[found]) && m_tokens[found].m_nParent != -1) found = m_skip[found];
-        for (int t = last; t != found;) {
-            const int next = m_skip[t];
-            m_skip[t] = found;
-            t = next;
-        }
-        CJsonToken& token = m_tokens[found];
+        if (m_openTokens.empty()) return m_tokens[m_lastTop].m_nType == type && m_receiver != -1;
+        CJsonToken& token = m_tokens[m_openTokens.back()];
         if (token.m_nType != type) return false;
-        if (IsOpen(token)) {
-            token.m_nEnd = pos + 1;
-            m_receiver = token.m_nParent;
-            return true;
-        }
-        return m_receiver != -1;
+        token.m_nEnd = pos + 1;
+        m_openTokens.pop_back();
+        Receive(token.m_nParent, m_lastTop);  // the closed token's chain is the last token's
+        return true;
     }
 
-    int Finish() const {
-        for (const CJsonToken& token : m_tokens)
-            if (IsOpen(token)) return kUnclosed;
-        return 0;
+    void Receive(int receiver, int top) {
+        m_receiver = receiver;
+        m_receiverTop = top;
     }
 
-    CStringView m_text;
+    int Finish() const { return m_openTokens.empty() ? 0 : kUnclosed; }
+
+    const char16_t* m_s;
+    int m_n;
     std::vector<CJsonToken>& m_tokens;
-    std::vector<int> m_skip;  // parallel to m_tokens; starts as the parent
-    int m_receiver = -1;      // the token that receives the next value
+    std::vector<int> m_openTokens;  // objects and arrays not closed yet, innermost last
+    int m_receiver = -1;            // the token that receives the next value
+    // The tops of the parent chains of the receiver and of the last token.
+    int m_receiverTop = -1;
+    int m_lastTop = -1;
 };
 
 }  // namespace
 
 int TokenizeJson(CStringView text, std::vector<CJsonToken>& tokens) {
     tokens.clear();
-    text = text.substr(0, text.find(u'\0'));
+    text = text.substr(0, FindAny<u'\0'>(text.data(), 0, text.size()));
     if (text.size() > size_t(INT_MAX)) return kMalformed;
     return Tokenizer(text, tokens).Run();
 }
@@ -251,9 +286,9 @@ bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, 
             if (frame.target) {
                 target = AppendChild(*frame.target);
                 const int parent = token.m_nParent;
-                target->m_strName = parent != -1 && tokens[parent].m_nType == CJsonToken::String
-                                        ? platform::Trim(textOf(tokens[parent]))
-                                        : CString(u"unknown");
+                target->m_strName.assign(parent != -1 && tokens[parent].m_nType == CJsonToken::String
+                                             ? platform::TrimmedView(textOf(tokens[parent]))
+                                             : CStringView(u"unknown"));
             }
             ++frame.done;
         }
