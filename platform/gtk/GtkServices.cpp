@@ -53,8 +53,8 @@ bool SetClipboard(UINT format, const std::vector<uint8_t>& data) {
     gchar* name = gdk_atom_name(target);
     GtkTargetEntry entry{name, 0, 0};
     auto* offer = new Offer{target, data};
-    const bool set = gtk_clipboard_set_with_data(Clipboard(), &entry, 1, Guard<GiveClipboard>::Call,
-                                                 Guard<DropOffer>::Call, offer);
+    const bool set =
+        gtk_clipboard_set_with_data(Clipboard(), &entry, 1, Guard<GiveClipboard>::Call, Guard<DropOffer>::Call, offer);
     g_free(name);
     if (!set) delete offer;
     return set;
@@ -141,15 +141,17 @@ void AddFilters(GtkFileChooser* chooser, CStringView filter) {
 bool ChooseFile(const ui::FileDialogRequest& request, CString& path) {
     const GtkFileChooserAction action = request.open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE;
     GtkWidget* dialog = gtk_file_chooser_dialog_new(request.open ? "Open" : "Save As", OwnerOf(request.owner), action,
-                                                    "_Cancel", GTK_RESPONSE_CANCEL,
-                                                    request.open ? "_Open" : "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+                                                    "_Cancel", GTK_RESPONSE_CANCEL, request.open ? "_Open" : "_Save",
+                                                    GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     AddFilters(chooser, request.filter);
     if (!request.fileName.empty()) {
         const std::string name = platform::ToUtf8(request.fileName);
-        if (request.open || name.find('/') != std::string::npos) gtk_file_chooser_set_filename(chooser, name.c_str());
-        else gtk_file_chooser_set_current_name(chooser, name.c_str());
+        if (request.open || name.find('/') != std::string::npos)
+            gtk_file_chooser_set_filename(chooser, name.c_str());
+        else
+            gtk_file_chooser_set_current_name(chooser, name.c_str());
     }
     bool chosen = false;
     if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
@@ -170,9 +172,9 @@ bool ChooseFile(const ui::FileDialogRequest& request, CString& path) {
 
 bool ChooseFolder(const ui::FolderDialogRequest& request, CString& path) {
     const std::string title = request.title.empty() ? "Select Folder" : platform::ToUtf8(request.title);
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), OwnerOf(request.owner),
-                                                    GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
-                                                    GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog =
+        gtk_file_chooser_dialog_new(title.c_str(), OwnerOf(request.owner), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+                                    "_Cancel", GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     if (!request.initialFolder.empty()) {
         gtk_file_chooser_set_current_folder(chooser, platform::ToUtf8(request.initialFolder).c_str());
@@ -307,12 +309,12 @@ LOGFONT MessageFont() {
     g_free(name);
     const int size = pango_font_description_get_size(description);
     const double points = size > 0 ? double(size) / PANGO_SCALE : 10.0;
-    font.lfHeight = pango_font_description_get_size_is_absolute(description)
-                        ? -int(std::lround(points))
-                        : -int(std::lround(points * Dpi() / 72.0));
+    font.lfHeight = pango_font_description_get_size_is_absolute(description) ? -int(std::lround(points))
+                                                                             : -int(std::lround(points * Dpi() / 72.0));
     font.lfWeight = int(pango_font_description_get_weight(description));
     font.lfItalic = pango_font_description_get_style(description) != PANGO_STYLE_NORMAL ? 1 : 0;
-    if (const char* family = pango_font_description_get_family(description)) font.SetFaceName(platform::FromUtf8(family));
+    if (const char* family = pango_font_description_get_family(description))
+        font.SetFaceName(platform::FromUtf8(family));
     pango_font_description_free(description);
     return font;
 }
@@ -432,8 +434,9 @@ const ui::UiBackend* StartBackend(std::string& why) {
         // Pango holds fontconfig's caches until the end.
         if (started.running) platform::KeepFontConfigAtExit();
         if (!started.running) {
-            started.why = named ? "cannot open the display " + std::string(display != nullptr && *display ? display : wayland)
-                                : "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+            started.why =
+                named ? "cannot open the display " + std::string(display != nullptr && *display ? display : wayland)
+                      : "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         }
     }
     if (!started.running) {

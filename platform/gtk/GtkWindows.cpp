@@ -40,15 +40,15 @@ Grabs& TheGrabs() {
 
 struct Peer {
     HWND window = nullptr;
-    GtkWidget* outer = nullptr;  // the GtkWindow, or what sits in the parent's fixed
+    GtkWidget* outer = nullptr;   // the GtkWindow, or what sits in the parent's fixed
     GtkWidget* client = nullptr;  // a top-level window's scrolled area around its fixed
-    GtkWidget* fixed = nullptr;  // where the children go
-    GtkWidget* main = nullptr;   // shows the content and takes the focus
-    GtkWidget* entry = nullptr;  // an editable combo box's field
+    GtkWidget* fixed = nullptr;   // where the children go
+    GtkWidget* main = nullptr;    // shows the content and takes the focus
+    GtkWidget* entry = nullptr;   // an editable combo box's field
     GtkTreeStore* store = nullptr;
     std::unordered_map<const ui::TreeNode*, GtkTreeIter> rows;
     std::vector<GdkPixbuf*> icons;  // the tree's image list as pixbufs
-    unsigned treeChanges = 0;        // waiting for the idle sync
+    unsigned treeChanges = 0;       // waiting for the idle sync
     guint treeIdle = 0;
     guint traceIdle = 0;
     std::vector<GMainLoop*> loops;  // the modal loops running for it, the innermost last
@@ -157,7 +157,8 @@ std::string FontClass(const LOGFONT& font) {
     // about a fifth more.
     if (font.lfHeight < 0) rule += " font-size: " + std::to_string(-font.lfHeight) + "px;";
     if (font.lfHeight > 0) rule += " font-size: " + std::to_string(std::max(1, font.lfHeight * 5 / 6)) + "px;";
-    if (font.lfWeight != FW_DONTCARE) rule += " font-weight: " + std::to_string(std::clamp(int(font.lfWeight), 100, 900)) + ";";
+    if (font.lfWeight != FW_DONTCARE)
+        rule += " font-weight: " + std::to_string(std::clamp(int(font.lfWeight), 100, 900)) + ";";
     if (font.lfItalic) rule += " font-style: italic;";
     rule += " }\n";
     styles.rules += rule;
@@ -307,9 +308,8 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
     if (key == 0 || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK))) return FALSE;
     HWND focus = LayerFocus();
     const bool dialogKey = key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB;
-    const bool layerDrawn =
-        focus != nullptr && (IsOwnerDrawn(focus) || focus->kind == WindowKind::Window ||
-                             focus->kind == WindowKind::UpDown);
+    const bool layerDrawn = focus != nullptr && (IsOwnerDrawn(focus) || focus->kind == WindowKind::Window ||
+                                                 focus->kind == WindowKind::UpDown);
     const bool spinArrow = focus != nullptr && (key == VK_UP || key == VK_DOWN) && ui::SpinOfBuddy(focus) != nullptr;
     if (!dialogKey && !layerDrawn && !spinArrow) return FALSE;
     ui::input::KeyDown(key);
@@ -495,8 +495,10 @@ struct ListPopup {
         if (index < 0) return;
         const double value = gtk_adjustment_get_value(scroll);
         const double page = gtk_adjustment_get_page_size(scroll);
-        if (tops[size_t(index)] < value) gtk_adjustment_set_value(scroll, tops[size_t(index)]);
-        else if (tops[size_t(index) + 1] > value + page) gtk_adjustment_set_value(scroll, tops[size_t(index) + 1] - page);
+        if (tops[size_t(index)] < value)
+            gtk_adjustment_set_value(scroll, tops[size_t(index)]);
+        else if (tops[size_t(index) + 1] > value + page)
+            gtk_adjustment_set_value(scroll, tops[size_t(index) + 1] - page);
     }
 };
 
@@ -598,9 +600,12 @@ gboolean OnListScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
     ListPopup* list = ListOf(data);
     double dx = 0, dy = 0;
     const double step = gtk_adjustment_get_step_increment(list->scroll) * 3;
-    if (event->direction == GDK_SCROLL_UP) dy = -1;
-    else if (event->direction == GDK_SCROLL_DOWN) dy = 1;
-    else if (event->direction == GDK_SCROLL_SMOOTH) gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
+    if (event->direction == GDK_SCROLL_UP)
+        dy = -1;
+    else if (event->direction == GDK_SCROLL_DOWN)
+        dy = 1;
+    else if (event->direction == GDK_SCROLL_SMOOTH)
+        gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
     gtk_adjustment_set_value(list->scroll, gtk_adjustment_get_value(list->scroll) + dy * step);
     return TRUE;
 }
@@ -610,15 +615,14 @@ void OnListScrolled(GtkAdjustment*, gpointer data) { gtk_widget_queue_draw(ListO
 gboolean OnListMapped(GtkWidget* widget, GdkEvent*, gpointer data) {
     ListPopup* list = ListOf(data);
     GdkDisplay* display = gtk_widget_get_display(widget);
-    gdk_seat_grab(gdk_display_get_default_seat(display), gtk_widget_get_window(widget), GDK_SEAT_CAPABILITY_ALL,
-                  TRUE, nullptr, nullptr, nullptr, nullptr);
+    gdk_seat_grab(gdk_display_get_default_seat(display), gtk_widget_get_window(widget), GDK_SEAT_CAPABILITY_ALL, TRUE,
+                  nullptr, nullptr, nullptr, nullptr);
     int x = 0, y = 0, cx = 0, cy = 0;
     gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
     gtk_window_get_size(GTK_WINDOW(widget), &cx, &cy);
     AppendTrace("list " + XidOf(widget) + " of " + std::to_string(list->box->id) + " (" + std::to_string(x) + "," +
-                std::to_string(y) + ")-(" + std::to_string(x + cx) + "," + std::to_string(y + cy) +
-                ") rows=" + std::to_string(list->tops.size() - 1) +
-                " top=" + std::to_string(std::max(0, list->At(0))) + "\n");
+                std::to_string(y) + ")-(" + std::to_string(x + cx) + "," + std::to_string(y + cy) + ") rows=" +
+                std::to_string(list->tops.size() - 1) + " top=" + std::to_string(std::max(0, list->At(0))) + "\n");
     return FALSE;
 }
 
@@ -643,8 +647,8 @@ void OpenList(HWND box) {
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     list->area = gtk_drawing_area_new();
     gtk_widget_set_size_request(list->area, cx - (top > visible ? GetSystemMetrics(SM_CXVSCROLL) : 0), visible);
-    gtk_widget_add_events(list->area, GDK_BUTTON_PRESS_MASK | GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK |
-                                          GDK_SMOOTH_SCROLL_MASK);
+    gtk_widget_add_events(list->area,
+                          GDK_BUTTON_PRESS_MASK | GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
     list->scroll = gtk_adjustment_new(0, 0, top, rowHeight, visible, visible);
     gtk_box_pack_start(GTK_BOX(row), list->area, TRUE, TRUE, 0);
     if (top > visible) {
@@ -724,7 +728,8 @@ void ExpandAsRecorded(Peer* peer, const ui::TreeNode* first) {
         GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(peer->store), &iter);
         gtk_tree_view_expand_row(view, path, FALSE);
         gtk_tree_path_free(path);
-        for (const ui::TreeNode* child = node->firstChild; child != nullptr; child = child->next) pending.push_back(child);
+        for (const ui::TreeNode* child = node->firstChild; child != nullptr; child = child->next)
+            pending.push_back(child);
     }
 }
 
@@ -732,7 +737,8 @@ void RebuildTree(Peer* peer) {
     HWND tree = peer->window;
     ReleaseIcons(peer);
     if (tree->imageList != nullptr) {
-        for (int i = 0; i < tree->imageList->GetImageCount(); ++i) peer->icons.push_back(PixbufOf(*tree->imageList->GetImage(i)));
+        for (int i = 0; i < tree->imageList->GetImageCount(); ++i)
+            peer->icons.push_back(PixbufOf(*tree->imageList->GetImage(i)));
     }
     peer->rows.clear();
     gtk_tree_store_clear(peer->store);
@@ -748,7 +754,8 @@ void RebuildTree(Peer* peer) {
         gtk_tree_store_insert_with_values(peer->store, &iter, parent, -1, kColumnNode, node, kColumnText, text.c_str(),
                                           kColumnIcon, IconOf(peer, *node), -1);
         peer->rows.emplace(node, iter);
-        for (const ui::TreeNode* child = node->lastChild; child != nullptr; child = child->prev) pending.push_back(child);
+        for (const ui::TreeNode* child = node->lastChild; child != nullptr; child = child->prev)
+            pending.push_back(child);
     }
 }
 
@@ -794,7 +801,8 @@ gboolean SyncTree(gpointer data) {
 
 void ScheduleTreeSync(Peer* peer, unsigned changes) {
     peer->treeChanges |= changes;
-    if (peer->treeIdle == 0) peer->treeIdle = g_idle_add_full(G_PRIORITY_HIGH_IDLE, Guard<SyncTree>::Call, peer->window, nullptr);
+    if (peer->treeIdle == 0)
+        peer->treeIdle = g_idle_add_full(G_PRIORITY_HIGH_IDLE, Guard<SyncTree>::Call, peer->window, nullptr);
 }
 
 const ui::TreeNode* NodeAt(Peer* peer, GtkTreeIter* iter) {
@@ -922,7 +930,8 @@ void FillCombo(Peer* peer) {
     HWND box = peer->window;
     GtkComboBoxText* combo = GTK_COMBO_BOX_TEXT(peer->main);
     gtk_combo_box_text_remove_all(combo);
-    for (const ui::ComboEntry& entry : box->entries) gtk_combo_box_text_append_text(combo, platform::ToUtf8(entry.text).c_str());
+    for (const ui::ComboEntry& entry : box->entries)
+        gtk_combo_box_text_append_text(combo, platform::ToUtf8(entry.text).c_str());
 }
 
 void FillTabs(Peer* peer) {
@@ -979,15 +988,19 @@ void Mirror(Peer* peer, unsigned changes) {
             break;
         }
         case WindowKind::Static:
-            if (changes & ui::kPeerText) gtk_label_set_text_with_mnemonic(GTK_LABEL(peer->main), Mnemonic(window->text).c_str());
+            if (changes & ui::kPeerText)
+                gtk_label_set_text_with_mnemonic(GTK_LABEL(peer->main), Mnemonic(window->text).c_str());
             if (changes & ui::kPeerStyle) {
                 const DWORD align = window->style & 0x3;
-                gtk_label_set_xalign(GTK_LABEL(peer->main), align == SS_CENTER ? 0.5f : align == SS_RIGHT ? 1.0f : 0.0f);
+                gtk_label_set_xalign(GTK_LABEL(peer->main), align == SS_CENTER  ? 0.5f
+                                                            : align == SS_RIGHT ? 1.0f
+                                                                                : 0.0f);
             }
             break;
         case WindowKind::Edit:
             if (changes & ui::kPeerText) SetEditableText(peer->main, window->text);
-            if (changes & ui::kPeerStyle) gtk_editable_set_editable(GTK_EDITABLE(peer->main), !(window->style & ES_READONLY));
+            if (changes & ui::kPeerStyle)
+                gtk_editable_set_editable(GTK_EDITABLE(peer->main), !(window->style & ES_READONLY));
             if (changes & ui::kPeerSelection) {
                 gtk_editable_select_region(GTK_EDITABLE(peer->main), window->selStart, window->selEnd);
             }
@@ -999,8 +1012,10 @@ void Mirror(Peer* peer, unsigned changes) {
                 if (peer->entry != nullptr) SetEditableText(peer->entry, window->text);
             }
             if (changes & ui::kPeerSelection) {
-                if (window->dropped) gtk_combo_box_popup(GTK_COMBO_BOX(peer->main));
-                else gtk_combo_box_popdown(GTK_COMBO_BOX(peer->main));
+                if (window->dropped)
+                    gtk_combo_box_popup(GTK_COMBO_BOX(peer->main));
+                else
+                    gtk_combo_box_popdown(GTK_COMBO_BOX(peer->main));
             }
             break;
         case WindowKind::TreeView: ScheduleTreeSync(peer, changes); break;
@@ -1167,7 +1182,8 @@ void MakeChild(Peer* peer) {
                 const DWORD type = window->style & BS_TYPEMASK;
                 if (type == BS_GROUPBOX) {
                     widget = peer->main = gtk_frame_new(nullptr);
-                    gtk_frame_set_label_widget(GTK_FRAME(widget), gtk_label_new_with_mnemonic(Mnemonic(window->text).c_str()));
+                    gtk_frame_set_label_widget(GTK_FRAME(widget),
+                                               gtk_label_new_with_mnemonic(Mnemonic(window->text).c_str()));
                     break;
                 }
                 const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX;
@@ -1191,7 +1207,8 @@ void MakeChild(Peer* peer) {
                 LinkMnemonic(window, widget);
                 break;
             case WindowKind::ComboBox:
-                widget = peer->main = IsDropList(window) ? gtk_combo_box_text_new() : gtk_combo_box_text_new_with_entry();
+                widget = peer->main =
+                    IsDropList(window) ? gtk_combo_box_text_new() : gtk_combo_box_text_new_with_entry();
                 if (!IsDropList(window)) {
                     peer->entry = focusable = gtk_bin_get_child(GTK_BIN(widget));
                     gtk_entry_set_width_chars(GTK_ENTRY(peer->entry), 1);
@@ -1221,7 +1238,8 @@ void MakeChild(Peer* peer) {
     if (focusable != nullptr) Connect<OnFocusIn>(focusable, "focus-in-event", window);
     gtk_widget_set_sensitive(widget, !(window->style & WS_DISABLED));
     if (peer->main != widget) gtk_widget_show(peer->main);
-    if (GtkWidget* inner = GTK_IS_FRAME(widget) ? gtk_frame_get_label_widget(GTK_FRAME(widget)) : nullptr) gtk_widget_show(inner);
+    if (GtkWidget* inner = GTK_IS_FRAME(widget) ? gtk_frame_get_label_widget(GTK_FRAME(widget)) : nullptr)
+        gtk_widget_show(inner);
     if (GTK_IS_BIN(widget) && !GTK_IS_FRAME(widget) && gtk_bin_get_child(GTK_BIN(widget)) != nullptr) {
         gtk_widget_show(gtk_bin_get_child(GTK_BIN(widget)));
     }
@@ -1236,8 +1254,10 @@ void CreatePeer(HWND window) {
     peer->window = window;
     window->peer = peer;
     if (window->kind == WindowKind::ToolTip) return;
-    if (window->parent == nullptr) MakeTopLevel(peer);
-    else MakeChild(peer);
+    if (window->parent == nullptr)
+        MakeTopLevel(peer);
+    else
+        MakeChild(peer);
     Mirror(peer, ui::kPeerText | ui::kPeerStyle | ui::kPeerContent | ui::kPeerSelection | ui::kPeerFont);
     if (window->kind == WindowKind::UpDown && window->buddy != nullptr) PlaceChild(window->buddy);
     // A popup made visible shows at once; a dialog waits for its controls.
@@ -1254,9 +1274,11 @@ void ReleaseWidgets(Peer* peer) {
                                              G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, window);
     }
     for (GtkWidget* widget : {peer->outer, peer->main, peer->entry, peer->fixed, peer->client}) {
-        if (widget != nullptr) g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, window);
+        if (widget != nullptr)
+            g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, window);
     }
-    if (GTK_IS_WINDOW(peer->outer) && gtk_widget_get_mapped(peer->outer)) AppendTrace("closed " + XidOf(peer->outer) + "\n");
+    if (GTK_IS_WINDOW(peer->outer) && gtk_widget_get_mapped(peer->outer))
+        AppendTrace("closed " + XidOf(peer->outer) + "\n");
     gtk_widget_destroy(peer->outer);
     peer->outer = peer->main = peer->entry = peer->fixed = peer->client = nullptr;
     peer->tipsConnected = false;
@@ -1337,15 +1359,18 @@ void Show(HWND window, bool visible) {
 // keeps the user out, and it keeps its look.
 void Enable(HWND window, bool enabled) {
     Peer* peer = PeerOf(window);
-    if (peer != nullptr && peer->outer != nullptr && window->parent != nullptr) gtk_widget_set_sensitive(peer->outer, enabled);
+    if (peer != nullptr && peer->outer != nullptr && window->parent != nullptr)
+        gtk_widget_set_sensitive(peer->outer, enabled);
 }
 
 void Invalidate(HWND window, const RECT* rect) {
     Peer* peer = PeerOf(window);
     GtkWidget* widget = peer != nullptr ? peer->main : nullptr;
     if (widget == nullptr) return;
-    if (rect != nullptr) gtk_widget_queue_draw_area(widget, rect->left, rect->top, rect->Width(), rect->Height());
-    else gtk_widget_queue_draw(widget);
+    if (rect != nullptr)
+        gtk_widget_queue_draw_area(widget, rect->left, rect->top, rect->Width(), rect->Height());
+    else
+        gtk_widget_queue_draw(widget);
 }
 
 void SetFocus(HWND window) {
@@ -1356,7 +1381,8 @@ void SetFocus(HWND window) {
     if (GTK_IS_ENTRY(widget)) {
         gtk_entry_grab_focus_without_selecting(GTK_ENTRY(widget));
         // As the layer selected it (all of it when a dialog's focus moves in).
-        if (window->kind == WindowKind::Edit) gtk_editable_select_region(GTK_EDITABLE(widget), window->selStart, window->selEnd);
+        if (window->kind == WindowKind::Edit)
+            gtk_editable_select_region(GTK_EDITABLE(widget), window->selStart, window->selEnd);
     } else {
         gtk_widget_grab_focus(widget);
     }

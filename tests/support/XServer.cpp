@@ -34,7 +34,8 @@ bool ParseLine(const std::string& line, int& id, RECT& rect) {
     size_t end = quote + 1;
     while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
     int left = 0, top = 0, right = 0, bottom = 0;
-    if (std::sscanf(line.c_str() + std::min(end + 1, line.size()), " (%d,%d)-(%d,%d)", &left, &top, &right, &bottom) != 4)
+    if (std::sscanf(line.c_str() + std::min(end + 1, line.size()), " (%d,%d)-(%d,%d)", &left, &top, &right, &bottom) !=
+        4)
         return false;
     rect = RECT{left, top, right, bottom};
     return true;
@@ -77,7 +78,8 @@ bool XServer::Xdotool(const std::vector<std::string>& args) const {
 }
 
 bool XServer::Screenshot(const std::string& path) const {
-    std::optional<CProcess> tool = CProcess::Start(CProcess::Setup{{"import", "-window", "root", path}, Environment(), "", "", ""});
+    std::optional<CProcess> tool =
+        CProcess::Start(CProcess::Setup{{"import", "-window", "root", path}, Environment(), "", "", ""});
     const std::optional<int> status = tool ? tool->Wait(20000) : std::nullopt;
     return status && *status == 0;
 }
@@ -119,6 +121,16 @@ std::optional<TracedWindow> WaitForWindow(const std::string& trace, const std::s
             for (; j < lines.size() && lines[j] != "end"; ++j) window.lines.push_back(lines[j]);
             if (j == lines.size() || ++seen < nth) continue;
             return window;
+        }
+        return std::nullopt;
+    });
+}
+
+std::optional<std::string> WaitForLine(const std::string& trace, const std::string& prefix, int milliseconds, int nth) {
+    return Poll(milliseconds, [&]() -> std::optional<std::string> {
+        int seen = 0;
+        for (const std::string& line : Lines(ReadFile(trace))) {
+            if (line.rfind(prefix, 0) == 0 && ++seen == nth) return line;
         }
         return std::nullopt;
     });

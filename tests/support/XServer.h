@@ -51,6 +51,9 @@ struct TracedWindow {
 // text (as the dump quotes it); nothing when the time runs out.
 std::optional<TracedWindow> WaitForWindow(const std::string& trace, const std::string& text, int milliseconds,
                                           int nth = 1);
+// Waits for the `nth` line of the trace that begins with `prefix` ("list ").
+std::optional<std::string> WaitForLine(const std::string& trace, const std::string& prefix, int milliseconds,
+                                       int nth = 1);
 // Waits until the trace has a line `closed XID`.
 bool WaitForClosed(const std::string& trace, const std::string& xid, int milliseconds);
 

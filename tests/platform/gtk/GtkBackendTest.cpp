@@ -90,9 +90,9 @@ TEST(GtkBackendStart, TheBackEndReportsWhyItCannotStartWithoutADisplay) {
 TEST_F(GtkBackend, ADialogTakesTheUsersClicksTypingAndKeys) {
     const struct {
         const char* what;
-        bool toggle;            // click the check box
-        const char* typed;      // into the edit, after clicking it; null: leave it
-        const char* key;        // pressed last; null: click OK
+        bool toggle;        // click the check box
+        const char* typed;  // into the edit, after clicking it; null: leave it
+        const char* key;    // pressed last; null: click OK
         const char* expected;
     } cases[] = {
         {"check, type, Enter", true, "Hello", "Return", "result=1 remember=1 name=Hello\n"},
@@ -114,12 +114,62 @@ TEST_F(GtkBackend, ADialogTakesTheUsersClicksTypingAndKeys) {
             ASSERT_TRUE(server->Xdotool({"key", "ctrl+a", "BackSpace"}));
             ASSERT_TRUE(server->Xdotool({"type", "--delay", "30", c.typed}));
         }
-        if (c.key != nullptr) ASSERT_TRUE(server->Xdotool({"key", c.key}));
-        else Click(*window, IDOK);
+        if (c.key != nullptr)
+            ASSERT_TRUE(server->Xdotool({"key", c.key}));
+        else
+            Click(*window, IDOK);
         const Ended ended = Finish(probe, out);
         EXPECT_EQ(ended.out, c.expected) << ended.err;
         EXPECT_TRUE(support::WaitForClosed(Trace(), window->xid, kWait));
     }
+}
+
+// The owner-drawn controls: a dropped list of 1,600 entries the layer draws,
+// chosen by keys; the colour popup, which holds the pointer, closed by a
+// click elsewhere on the screen and then used; the tree by its keys.
+TEST_F(GtkBackend, OwnerDrawnControlsAndTheTreeTakeTheUsersChoices) {
+    constexpr int kList = 200;
+    constexpr int kPicker = 201;
+    constexpr int kTree = 202;
+    CProcess probe = Start({"owner"}, folder / "owner");
+    const std::optional<TracedWindow> dialog = support::WaitForWindow(Trace(), "Owner", kWait);
+    ASSERT_TRUE(dialog);
+
+    Click(*dialog, kList);
+    const std::optional<std::string> list = support::WaitForLine(Trace(), "list ", kWait);
+    ASSERT_TRUE(list);
+    EXPECT_NE(list->find(" of 200 "), std::string::npos) << *list;
+    EXPECT_NE(list->find(" rows=1600 top=0"), std::string::npos) << *list;
+    ASSERT_TRUE(server->Xdotool({"key", "End", "Return"}));
+    EXPECT_TRUE(support::WaitForClosed(Trace(), list->substr(5, list->find(' ', 5) - 5), kWait));
+
+    // The popup's top line is a window without a caption.
+    Click(*dialog, kPicker);
+    const std::optional<TracedWindow> first = support::WaitForWindow(Trace(), "", kWait, 1);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(server->Xdotool({"mousemove", "--sync", "5", "5"}));
+    ASSERT_TRUE(server->Xdotool({"click", "1"}));
+    EXPECT_TRUE(support::WaitForClosed(Trace(), first->xid, kWait));
+    Click(*dialog, kPicker);
+    const std::optional<TracedWindow> second = support::WaitForWindow(Trace(), "", kWait, 2);
+    ASSERT_TRUE(second);
+    // The palette's first cell, black, at the popup's top left.
+    const std::optional<RECT> popup = second->Rect(0);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(
+        server->Xdotool({"mousemove", "--sync", std::to_string(popup->left + 10), std::to_string(popup->top + 10)}));
+    ASSERT_TRUE(server->Xdotool({"click", "1"}));
+    EXPECT_TRUE(support::WaitForClosed(Trace(), second->xid, kWait));
+
+    const std::optional<RECT> tree = dialog->Rect(kTree);
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(
+        server->Xdotool({"mousemove", "--sync", std::to_string(tree->left + 20), std::to_string(tree->bottom - 5)}));
+    ASSERT_TRUE(server->Xdotool({"click", "1"}));
+    ASSERT_TRUE(server->Xdotool({"key", "Home", "Down", "Down"}));
+    ASSERT_TRUE(server->Xdotool({"key", "Return"}));
+    const Ended ended = Finish(probe, folder / "owner");
+    EXPECT_EQ(ended.out, "result=1 list=1599 color=000000 tree=Child B\n") << ended.err;
 }
 
 TEST_F(GtkBackend, TheClipboardCarriesTheMenuFormatFromOneProcessToAnother) {

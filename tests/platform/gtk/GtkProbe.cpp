@@ -7,10 +7,14 @@
 //   paste            prints what the clipboard holds in the menu's format
 //   properties       the element's properties sheet; prints whether its
 //                    HTML changed
+//   owner            a dialog with an owner-drawn list of 1,600 entries, a
+//                    colour picker and a tree; prints what was chosen
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "controls/ColorPicker.h"
 #include "core/TesselExtension.h"
 #include "platform/gtk/GtkUi.h"
 #include "platform/ui/Backend.h"
@@ -42,7 +46,13 @@ const ui::DialogTemplate& ProbeTemplate() {
 
 const ui::DialogTemplate& HoldingTemplate() {
     static const ui::DialogTemplate layout{
-        0, u"Holding", 120, 40, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, u"MS Shell Dlg", 8,
+        0,
+        u"Holding",
+        120,
+        40,
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+        u"MS Shell Dlg",
+        8,
         {{IDCANCEL, ui::WindowKind::Button, u"Cancel", {63, 19, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP}}};
     return layout;
 }
@@ -58,6 +68,89 @@ protected:
         DDX_Check(exchange, kRemember, remember);
         DDX_Text(exchange, kName, name);
     }
+};
+
+constexpr int kList = 200;
+constexpr int kPicker = 201;
+constexpr int kTree = 202;
+constexpr int kListEntries = 1600;
+
+const ui::DialogTemplate& OwnerTemplate() {
+    static const ui::DialogTemplate layout{
+        0,
+        u"Owner",
+        180,
+        130,
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+        u"MS Shell Dlg",
+        8,
+        {
+            {kList,
+             ui::WindowKind::ComboBox,
+             u"",
+             {7, 7, 120, 120},
+             CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_TABSTOP},
+            {kPicker, ui::WindowKind::Button, u"", {7, 26, 60, 14}, BS_PUSHBUTTON | WS_TABSTOP},
+            {kTree,
+             ui::WindowKind::TreeView,
+             u"",
+             {7, 46, 120, 60},
+             TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_TABSTOP},
+            {IDOK, ui::WindowKind::Button, u"OK", {69, 109, 50, 14}, BS_DEFPUSHBUTTON | WS_TABSTOP},
+            {IDCANCEL, ui::WindowKind::Button, u"Cancel", {123, 109, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP},
+        }};
+    return layout;
+}
+
+// Entries drawn by the list itself: their text on the highlight when selected.
+class CDrawnList : public CComboBox {
+protected:
+    void DrawItem(DRAWITEMSTRUCT* item) override {
+        const bool selected = (item->itemState & ODS_SELECTED) != 0;
+        item->pDC->FillSolidRect(item->rcItem, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        item->pDC->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        item->pDC->SetBkMode(TRANSPARENT);
+        RECT text = item->rcItem;
+        text.left += 4;
+        if (item->itemID != UINT(-1))
+            item->pDC->DrawText(GetLBText(int(item->itemID)), text, DT_SINGLELINE | DT_VCENTER);
+    }
+    void MeasureItem(MEASUREITEMSTRUCT* item) override { item->itemHeight = 18; }
+};
+
+class COwnerDialog : public CDialog {
+public:
+    COwnerDialog() : CDialog(OwnerTemplate()) {}
+    int chosen = -1;
+    int color = RGB(255, 255, 255);
+    CString node;
+
+protected:
+    bool OnInitDialog() override {
+        const bool focus = CDialog::OnInitDialog();
+        for (int i = 0; i < kListEntries; ++i) list.AddString(u"Entry " + platform::FromUtf8(std::to_string(i)));
+        list.SetCurSel(0);
+        HTREEITEM root = tree.InsertItem(u"Root");
+        tree.InsertItem(u"Child A", root);
+        tree.InsertItem(u"Child B", root);
+        tree.Expand(root, TVE_EXPAND);
+        return focus;
+    }
+    void DoDataExchange(CDataExchange* exchange) override {
+        DDX_Control(exchange, kList, list);
+        DDX_Control(exchange, kPicker, picker);
+        DDX_Control(exchange, kTree, tree);
+        DDX_PickerColor(exchange, kPicker, color);
+        if (exchange->m_bSaveAndValidate) {
+            chosen = list.GetCurSel();
+            node = tree.GetSelectedItem() != nullptr ? tree.GetItemText(tree.GetSelectedItem()) : CString(u"none");
+        }
+    }
+
+private:
+    CDrawnList list;
+    CColorPicker picker;
+    CTreeCtrl tree;
 };
 
 UINT MenuFormat() { return ui::RegisterClipboardFormat(u"TSL_MENU_DATA"); }
@@ -89,6 +182,13 @@ int Run(const std::string& mode, int argc, char** argv) {
         const bool got = ui::GetClipboardData(MenuFormat(), data);
         std::cout << "available=" << available << " got=" << got << " data=" << std::string(data.begin(), data.end())
                   << std::endl;
+    } else if (mode == "owner") {
+        COwnerDialog dialog;
+        const int result = dialog.DoModal();
+        char color[8];
+        std::snprintf(color, sizeof color, "%06x", unsigned(dialog.color));
+        std::cout << "result=" << result << " list=" << dialog.chosen << " color=" << color
+                  << " tree=" << platform::ToUtf8(dialog.node) << std::endl;
     } else if (mode == "properties") {
         CTesselExtension element;
         const CString before = element.GetHtml(nullptr);
