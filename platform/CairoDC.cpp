@@ -604,14 +604,16 @@ int CCairoDC::DrawText(CStringView text, const RECT& rect, unsigned format) {
         const bool underlined = font.GetLogFont().lfUnderline != 0;
 
         // Cairo composites faster without a clip, so a line whose ink lies
-        // inside the rectangle with a pixel to spare is drawn unclipped. The
-        // ink of a synthesised style is only estimated, and underlines and
-        // the background box may reach further: those lines are clipped.
+        // inside the rectangle is drawn unclipped: with whole-pixel advances
+        // the glyphs stand on whole pixels, and Cairo rounds their ink box
+        // out to whole pixels. The ink of a synthesised style is only
+        // estimated, and underlines and the background box may reach
+        // further: those lines are clipped.
         const double x = double(left);
         const bool inside = size.exactInk && !underlined && shown.underlined.empty() &&
                             (run.glyphs.empty() ||
-                             (x + run.ink.left - 1 >= rect.left && baseline + run.ink.top - 1 >= rect.top &&
-                              x + run.ink.right + 1 <= rect.right && baseline + run.ink.bottom + 1 <= rect.bottom)) &&
+                             (x + run.ink.left >= rect.left && baseline + run.ink.top >= rect.top &&
+                              x + run.ink.right <= rect.right && baseline + run.ink.bottom <= rect.bottom)) &&
                             (!opaque || (left >= rect.left && top >= rect.top && x + run.width <= rect.right &&
                                          top + lineHeight <= rect.bottom));
         if (!inside) {
