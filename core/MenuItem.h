@@ -23,13 +23,15 @@ public:
     // Copies everything but the children.
     void CopyFields(const CMenuItem& other);
 
-    CString text;
+    // A pass over the links reads only these two, so they sit side by side;
+    // the stream's order of the fields is core/Fields.h's.
     CString url;
+    std::vector<CMenuItem> children;
+    CString text;
     CString target;
     CString icon;
     CString textCopy;
     COLORREF color = AutomaticColor;
-    std::vector<CMenuItem> children;
 };
 
 // The record that Copy and Paste put on the clipboard: no colour.
