@@ -32,11 +32,7 @@ int RunEdit(const Parsed& parsed) {
     PageOptions page = RememberedPublishing();
     page.fontLibrary = parsed["--font-library"].text;
     page.fontAwesome = parsed["--fontawesome"].text;
-    if (const auto& id = parsed.All("--id"); !id.empty()) {
-        if (!IsPlainId(id[0].text))
-            throw UsageError("--id must be a letter followed by letters, digits, '-' or '_', not '" + id[0].text + "'");
-        page.id = id[0].text;
-    }
+    if (const auto& id = parsed.All("--id"); !id.empty()) page.id = PlainIdOption(id[0].text);
     if (const auto& size = parsed.All("--size"); !size.empty()) {
         page.width = size[0].width;
         page.height = size[0].height;

@@ -39,9 +39,7 @@ const PageOptions kPageDefaults;
 int RunPublish(const Parsed& parsed) {
     PageOptions options;
     options.folder = parsed["--out"].text;
-    options.id = parsed["--id"].text;
-    if (!IsPlainId(options.id))
-        throw UsageError("--id must be a letter followed by letters, digits, '-' or '_', not '" + options.id + "'");
+    options.id = PlainIdOption(parsed["--id"].text);
     options.width = parsed["--size"].width;
     options.height = parsed["--size"].height;
     for (const Value& rule : parsed.All("--publish-folder")) options.publishFolders.push_back(rule.text);

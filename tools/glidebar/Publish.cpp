@@ -278,6 +278,12 @@ bool IsPlainId(const std::string& id) {
     });
 }
 
+const std::string& PlainIdOption(const std::string& id) {
+    if (!IsPlainId(id))
+        throw UsageError("--id must be a letter followed by letters, digits, '-' or '_', not '" + id + "'");
+    return id;
+}
+
 std::vector<std::string> PublishPage(CTesselExtension& element, const PageOptions& options) {
     const std::string folder = platform::WithTrailingSlash(options.folder);
     const std::string fontAwesome = platform::WithTrailingSlash(options.fontAwesome);

@@ -30,5 +30,7 @@ std::vector<std::string> PublishPage(CTesselExtension& element, const PageOption
 // Whether the text can stand as an element id in HTML and CSS unquoted: a
 // letter, then letters, digits, '-' and '_'.
 bool IsPlainId(const std::string& id);
+// The --id option's value when it is plain; a UsageError otherwise.
+const std::string& PlainIdOption(const std::string& id);
 
 }  // namespace cli
