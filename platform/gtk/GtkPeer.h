@@ -42,6 +42,15 @@ gulong Connect(gpointer instance, const char* signal, gpointer data) {
 void AddWindowEntries(ui::UiBackend& table);
 void AddServiceEntries(ui::UiBackend& table);
 
+// A button with an arrow in its middle, as the context's style draws one;
+// the angle as gtk_render_arrow takes it (0 up, G_PI down).
+void RenderArrowButton(GtkStyleContext* context, cairo_t* cr, const RECT& rect, double angle);
+
+// Focuses a dialog of GTK's own (a message box, a file or colour chooser)
+// once mapped, as the layer's windows are, and traces it as `native 0xXID
+// KIND "TITLE" (left,top)-(right,bottom)`, and `closed 0xXID` when it goes.
+void TraceNativeDialog(GtkWidget* dialog, const char* kind);
+
 // The GtkWindow of a window's top-level window, or null.
 GtkWindow* NativeWindowOf(HWND window);
 // The dpi the layer draws at.

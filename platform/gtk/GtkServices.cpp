@@ -104,6 +104,7 @@ int MessageBox(HWND owner, CStringView text, CStringView caption, UINT type) {
     }
     for (const Choice& choice : choices) gtk_dialog_add_button(GTK_DIALOG(dialog), choice.label, choice.id);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), choices.front().id);
+    TraceNativeDialog(dialog, "message");
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
     if (response > 0) return response;
@@ -144,6 +145,7 @@ bool ChooseFile(const ui::FileDialogRequest& request, CString& path) {
                                                     "_Cancel", GTK_RESPONSE_CANCEL, request.open ? "_Open" : "_Save",
                                                     GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    TraceNativeDialog(dialog, "file");
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     AddFilters(chooser, request.filter);
     if (!request.fileName.empty()) {
@@ -176,6 +178,7 @@ bool ChooseFolder(const ui::FolderDialogRequest& request, CString& path) {
         gtk_file_chooser_dialog_new(title.c_str(), OwnerOf(request.owner), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
                                     "_Cancel", GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    TraceNativeDialog(dialog, "folder");
     if (!request.initialFolder.empty()) {
         gtk_file_chooser_set_current_folder(chooser, platform::ToUtf8(request.initialFolder).c_str());
     }
@@ -194,6 +197,7 @@ bool ChooseFolder(const ui::FolderDialogRequest& request, CString& path) {
 bool ChooseColor(const ui::ColorDialogRequest& request, COLORREF& chosen) {
     GtkWidget* dialog = gtk_color_chooser_dialog_new("Color", OwnerOf(request.owner));
     GtkColorChooser* chooser = GTK_COLOR_CHOOSER(dialog);
+    TraceNativeDialog(dialog, "color");
     gtk_color_chooser_set_use_alpha(chooser, FALSE);
     const GdkRGBA initial{GetRValue(request.initial) / 255.0, GetGValue(request.initial) / 255.0,
                           GetBValue(request.initial) / 255.0, 1.0};
@@ -368,10 +372,7 @@ int DrawThemeBackground(ui::HTHEME theme, CDC& dc, int part, int state, const RE
     const COLORREF face = SystemColor(COLOR_BTNFACE);
     cairo_set_source_rgb(cr, GetRValue(face) / 255.0, GetGValue(face) / 255.0, GetBValue(face) / 255.0);
     cairo_paint(cr);
-    gtk_render_background(context, cr, 0, 0, cx, cy);
-    gtk_render_frame(context, cr, 0, 0, cx, cy);
-    const double size = std::max(4.0, std::min(cx, cy) / 2.0);
-    gtk_render_arrow(context, cr, G_PI, (cx - size) / 2, (cy - size) / 2, size);
+    RenderArrowButton(context, cr, RECT{0, 0, cx, cy}, G_PI);
     g_object_unref(context);
     gtk_widget_path_unref(path);
     int drawn = 1;
@@ -396,6 +397,17 @@ ui::UiBackend MakeTable() {
 int Dpi() {
     static const int dpi = ScreenDpi();
     return dpi;
+}
+
+void RenderArrowButton(GtkStyleContext* context, cairo_t* cr, const RECT& rect, double angle) {
+    const double x = rect.left;
+    const double y = rect.top;
+    const double cx = rect.Width();
+    const double cy = rect.Height();
+    gtk_render_background(context, cr, x, y, cx, cy);
+    gtk_render_frame(context, cr, x, y, cx, cy);
+    const double size = std::max(3.0, std::min(cx, cy) / 2);
+    gtk_render_arrow(context, cr, angle, x + (cx - size) / 2, y + (cy - size) / 2, size);
 }
 
 void AddServiceEntries(ui::UiBackend& table) {

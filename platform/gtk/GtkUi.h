@@ -15,6 +15,9 @@
 // and an owner-drawn combo box's dropped list, when it opens and closes:
 //   list 0xXID of ID (left,top)-(right,bottom) rows=N top=I
 //   closed 0xXID
+// and GTK's own dialogs (KIND message, file, folder or color):
+//   native 0xXID KIND "TITLE" (left,top)-(right,bottom)
+//   closed 0xXID
 #pragma once
 
 #include <string>

@@ -384,29 +384,17 @@ void DrawDropButton(GtkWidget* widget, cairo_t* cr, const RECT& rect, bool press
     gtk_style_context_save(context);
     gtk_style_context_add_class(context, GTK_STYLE_CLASS_BUTTON);
     gtk_style_context_set_state(context, pressed ? GTK_STATE_FLAG_ACTIVE : GTK_STATE_FLAG_NORMAL);
-    const double x = rect.left;
-    const double y = rect.top;
-    const double cx = rect.Width();
-    const double cy = rect.Height();
-    gtk_render_background(context, cr, x, y, cx, cy);
-    gtk_render_frame(context, cr, x, y, cx, cy);
-    const double size = std::max(4.0, std::min(cx, cy) / 2);
-    gtk_render_arrow(context, cr, G_PI, x + (cx - size) / 2, y + (cy - size) / 2, size);
+    RenderArrowButton(context, cr, rect, G_PI);
     gtk_style_context_restore(context);
 }
 
+// A spin button's two arrows, up above down.
 void DrawSpin(GtkWidget* widget, cairo_t* cr, int cx, int cy) {
-    const int half = cy / 2;
     GtkStyleContext* context = gtk_widget_get_style_context(widget);
     gtk_style_context_save(context);
     gtk_style_context_add_class(context, GTK_STYLE_CLASS_BUTTON);
-    for (const int top : {0, half}) {
-        const int height = top == 0 ? half : cy - half;
-        gtk_render_background(context, cr, 0, top, cx, height);
-        gtk_render_frame(context, cr, 0, top, cx, height);
-        const double size = std::max(3.0, std::min(cx, height) / 2.0);
-        gtk_render_arrow(context, cr, top == 0 ? 0 : G_PI, (cx - size) / 2, top + (height - size) / 2, size);
-    }
+    RenderArrowButton(context, cr, RECT{0, 0, cx, cy / 2}, 0);
+    RenderArrowButton(context, cr, RECT{0, cy / 2, cx, cy}, G_PI);
     gtk_style_context_restore(context);
 }
 
@@ -1439,6 +1427,32 @@ void NoteCallbackFailure(const char* what) noexcept {
 GtkWindow* NativeWindowOf(HWND window) {
     Peer* peer = PeerOf(ui::TopLevelOf(window));
     return peer != nullptr && peer->outer != nullptr && GTK_IS_WINDOW(peer->outer) ? GTK_WINDOW(peer->outer) : nullptr;
+}
+
+namespace {
+
+gboolean OnNativeMapped(GtkWidget* widget, GdkEvent*, gpointer kind) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    gdk_window_focus(window, GDK_CURRENT_TIME);
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    const int cx = gdk_window_get_width(window);
+    const int cy = gdk_window_get_height(window);
+    const char* title = gtk_window_get_title(GTK_WINDOW(widget));
+    if (TracePath() != nullptr) AppendTrace("native " + XidOf(widget) + " " + static_cast<const char*>(kind) + " \"" +
+                (title != nullptr ? title : "") + "\" (" + std::to_string(x) + "," + std::to_string(y) + ")-(" +
+                std::to_string(x + cx) + "," + std::to_string(y + cy) + ")\n");
+    return FALSE;
+}
+
+void OnNativeUnmapped(GtkWidget* widget, gpointer) { AppendTrace("closed " + XidOf(widget) + "\n"); }
+
+}  // namespace
+
+void TraceNativeDialog(GtkWidget* dialog, const char* kind) {
+    gtk_widget_add_events(dialog, GDK_STRUCTURE_MASK);
+    Connect<OnNativeMapped>(dialog, "map-event", const_cast<char*>(kind));
+    Connect<OnNativeUnmapped>(dialog, "unmap", nullptr);
 }
 
 void AddWindowEntries(ui::UiBackend& table) {

@@ -172,6 +172,28 @@ TEST_F(GtkBackend, OwnerDrawnControlsAndTheTreeTakeTheUsersChoices) {
     EXPECT_EQ(ended.out, "result=1 list=1599 color=000000 tree=Child B\n") << ended.err;
 }
 
+TEST_F(GtkBackend, AMessageBoxAnswersWithTheButtonTheUserChose) {
+    const struct {
+        const char* key;
+        const char* answer;
+    } cases[] = {
+        {"Return", "answer=6\n"},  // the first button, Yes, is the default
+        {"Escape", "answer=2\n"},  // closed: Cancel
+        {"alt+n", "answer=7\n"},   // No by its mnemonic
+    };
+    int opened = 0;
+    for (const auto& c : cases) {
+        const std::string out = folder / ("message" + std::to_string(opened));
+        CProcess probe = Start({"message"}, out);
+        const std::optional<std::string> box = support::WaitForLine(Trace(), "native ", kWait, ++opened);
+        ASSERT_TRUE(box) << c.key;
+        EXPECT_NE(box->find(" message "), std::string::npos) << *box;
+        ASSERT_TRUE(server->Xdotool({"key", c.key}));
+        const Ended ended = Finish(probe, out);
+        EXPECT_EQ(ended.out, c.answer) << c.key << ended.err;
+    }
+}
+
 TEST_F(GtkBackend, TheClipboardCarriesTheMenuFormatFromOneProcessToAnother) {
     const std::string payload = "menu \x01\x02 bytes";
     CProcess copy = Start({"copy", payload}, folder / "copy");

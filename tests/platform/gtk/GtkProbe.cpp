@@ -7,6 +7,7 @@
 //   paste            prints what the clipboard holds in the menu's format
 //   properties       the element's properties sheet; prints whether its
 //                    HTML changed
+//   message          a message box asking Yes, No or Cancel; prints the answer
 //   owner            a dialog with an owner-drawn list of 1,600 entries, a
 //                    colour picker and a tree; prints what was chosen
 #include <cstdio>
@@ -182,6 +183,8 @@ int Run(const std::string& mode, int argc, char** argv) {
         const bool got = ui::GetClipboardData(MenuFormat(), data);
         std::cout << "available=" << available << " got=" << got << " data=" << std::string(data.begin(), data.end())
                   << std::endl;
+    } else if (mode == "message") {
+        std::cout << "answer=" << AfxMessageBox(u"Save the changes?", MB_YESNOCANCEL | MB_ICONQUESTION) << std::endl;
     } else if (mode == "owner") {
         COwnerDialog dialog;
         const int result = dialog.DoModal();
