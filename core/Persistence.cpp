@@ -56,6 +56,10 @@ struct StoreField {
         for (const auto& [key, value] : map) ar << key << value;
     }
 };
+// Spelled out for the compilers that deduce no aggregate's arguments (clang
+// before 17).
+template <class Sink>
+StoreField(Sink&) -> StoreField<Sink>;
 // Every field goes straight into its record, so a stream that ends early
 // leaves what was read so far and the previous values of the rest.
 struct LoadField {

@@ -1,11 +1,13 @@
 // An element loaded from an arbitrary project stream, then asked for what a
-// host asks of a loaded element: its page output and its links. A stream
-// that loads is stored, and that stream loads back to the same bytes.
+// host asks of a loaded element: its drawing on the canvas, its page output
+// and its links. A stream that loads is stored, and that stream loads back
+// to the same bytes.
 #include <string>
 
 #include "core/TesselExtension.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/Archive.h"
+#include "platform/RecordingDC.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loaded = false;  // what was read so far stays, and is used below
     }
     element.LoadBreakpointData(element.currentBreakpoint, 0);
+    CRecordingDC dc;
+    const RECT box{0, 0, 500, 80};
+    element.Move(&box);
+    element.Draw(&dc, &box);
+    int width = 0, height = 0;
+    element.GetMinimumSize(width, height);
     element.GetHtml(nullptr);
     element.GetCSS();
     element.GetBreakPointCSS(0, 0, element.currentBreakpoint, 0);

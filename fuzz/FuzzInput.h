@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,22 @@ inline std::vector<std::string_view> SplitParts(std::string_view input, size_t c
     parts.push_back(input);
     parts.resize(count);
     return parts;
+}
+
+// Where a target keeps the files it hands the code: in memory when the
+// system offers it, as the disk's latency would dominate every run.
+inline std::filesystem::path ScratchParent() {
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                            : std::filesystem::temp_directory_path();
+}
+
+// Replaces a file of the target's own scratch folder: a plain write, as
+// nothing else reads the folder while it is written.
+inline void WriteScratchFile(const std::string& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!file.flush()) std::abort();
 }
 
 // A broken promise of the code under test: aborts, so the fuzzer keeps the

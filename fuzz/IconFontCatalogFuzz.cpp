@@ -2,7 +2,8 @@
 // from the input, in parts: the font file, the ".json" map (left out when
 // empty, so that the ".ijmap" is read), the ".ijmap" map, an icon name and
 // the font size in points. The files are written into one temporary folder
-// per process and replaced by every input.
+// per process (in memory where the system offers it) and replaced by every
+// input.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,14 +12,13 @@
 #include "core/TesselExtension.h"
 #include "fuzz/FuzzInput.h"
 #include "iconfonts/IconFontCatalog.h"
-#include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 constexpr char16_t kFontName[] = u"Fuzzed Icons";
 // At most this many map entries are drawn as SVG, to keep each input fast.
-constexpr size_t kDrawnEntries = 4;
+constexpr size_t kDrawnEntries = 2;
 
 void Place(const std::string& path, std::string_view bytes, bool keepEmpty = true) {
     std::error_code ignored;
@@ -26,13 +26,13 @@ void Place(const std::string& path, std::string_view bytes, bool keepEmpty = tru
         std::filesystem::remove(path, ignored);
         return;
     }
-    fuzz::Check(platform::WriteFileAtomically(platform::FromUtf8(path), bytes));
+    fuzz::WriteScratchFile(path, bytes);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const support::TempFolder library;
+    static const support::TempFolder library(fuzz::ScratchParent());
     static const std::string folder = [] {
         const std::string path = library / platform::ToUtf8(kFontName);
         std::filesystem::create_directory(path);

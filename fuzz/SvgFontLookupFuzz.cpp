@@ -9,17 +9,16 @@
 
 #include "core/TesselExtension.h"
 #include "fuzz/FuzzInput.h"
-#include "platform/FileSystem.h"
 #include "tests/support/TempFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const support::TempFolder folder;
+    static const support::TempFolder folder(fuzz::ScratchParent());
     static const bool laidOut = std::filesystem::create_directory(folder / "Material Icons");
     fuzz::Check(laidOut);
     const std::vector<std::string_view> parts = fuzz::SplitParts(fuzz::Bytes(data, size), 2);
     const CString iconName = platform::From8Bit(parts[0]);
     for (const char* file : {"fontawesome-webfont.svg", "Material Icons/MaterialIcons-Regular.svg"})
-        fuzz::Check(platform::WriteFileAtomically(platform::FromUtf8(folder / file), parts[1]));
+        fuzz::WriteScratchFile(folder / file, parts[1]);
 
     CTesselExtension element;
     const CString path = platform::FromUtf8(folder.path() + "/");

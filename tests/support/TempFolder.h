@@ -1,14 +1,15 @@
 // A fresh temporary folder for a test, removed with everything in it when the
-// object goes.
+// object goes; made in `parent`, the system's temporary folder by default.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace support {
 
 class TempFolder {
 public:
-    TempFolder();
+    explicit TempFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
