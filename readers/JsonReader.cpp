@@ -214,7 +214,8 @@ int TokenizeJson(CStringView text, std::vector<CJsonToken>& tokens) {
 //
 // Nesting is input, so the walk keeps its own stack of open objects and
 // arrays instead of recursing once per level.
-bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, CXmlElement& root) {
+bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, CXmlElement& root,
+                       ElementRecycler& elements) {
     const size_t count = tokens.size();
     if (count == 0) return true;
     const auto textOf = [&](const CJsonToken& token) {
@@ -271,7 +272,7 @@ bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, 
                 if (tokens[next + 1].m_nType == CJsonToken::Array) {
                     frame.valueTarget = frame.target;
                 } else {
-                    frame.valueTarget = frame.target ? AppendChild(*frame.target) : nullptr;
+                    frame.valueTarget = frame.target ? AppendChild(*frame.target, elements.Take()) : nullptr;
                     target = frame.valueTarget;
                 }
                 frame.awaitingValue = true;
@@ -284,7 +285,7 @@ bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, 
         } else {
             if (next >= count) return false;
             if (frame.target) {
-                target = AppendChild(*frame.target);
+                target = AppendChild(*frame.target, elements.Take());
                 const int parent = token.m_nParent;
                 target->m_strName.assign(parent != -1 && tokens[parent].m_nType == CJsonToken::String
                                              ? platform::TrimmedView(textOf(tokens[parent]))
@@ -300,19 +301,19 @@ bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, 
 }  // namespace readers
 
 int CXmlDocument::ParseJson(CStringView text) {
-    // `text` may lie in the tree that is replaced, so the new tree grows
-    // beside it and takes the root's place only when the text is read.
     std::vector<CJsonToken> tokens;
     int result = readers::TokenizeJson(text, tokens);
-    CXmlElement converted;
-    converted.m_strName = u"JSON";
-    if (result == 0 && !readers::ConvertJsonTokens(text, tokens, converted)) result = readers::kMalformed;
+    // The new tree refills the elements of the one it replaces, and `text`
+    // may lie in that tree.
+    const CString copy(result == 0 ? text : CStringView());
+    readers::ElementRecycler recycler(m_Root, m_elements);
     Reset();
     if (result != 0) return result;
-    m_Root.m_strName = std::move(converted.m_strName);
-    m_Root.m_strValue = std::move(converted.m_strValue);
-    m_Root.m_Children = std::move(converted.m_Children);
-    for (const auto& child : m_Root.m_Children) child->m_pParent = &m_Root;
+    m_Root.m_strName = u"JSON";
+    if (!readers::ConvertJsonTokens(copy, tokens, m_Root, recycler)) {
+        Reset();
+        return readers::kMalformed;
+    }
     return 0;
 }
 

@@ -37,8 +37,12 @@ namespace readers {
 // when an object or array is not closed.
 int TokenizeJson(CStringView text, std::vector<CJsonToken>& tokens);
 
-// Attaches token 0 and what it holds to `root`. False when a member or item
-// would lie past the last token (a key without a value, for example).
-bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, CXmlElement& root);
+class ElementRecycler;
+
+// Attaches token 0 and what it holds to `root`, taking the elements it adds
+// from `elements`. False when a member or item would lie past the last token
+// (a key without a value, for example).
+bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, CXmlElement& root,
+                       ElementRecycler& elements);
 
 }  // namespace readers

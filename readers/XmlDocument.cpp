@@ -81,57 +81,7 @@ size_t FindAngleBracket(const char16_t* s, size_t from, size_t end) {
     return end;
 }
 
-// Hands the elements of the tree that a parse replaces, in document order,
-// to the new tree, so that their names and child lists keep
-// their storage: the host sends the same site structure again and again. The
-// old tree is walked as the new one grows (each element is touched once, just
-// before it is refilled), with an explicit stack instead of recursion. What
-// the new tree does not take is freed with the recycler; new elements come
-// from the document's pool.
-class ElementRecycler {
-public:
-    ElementRecycler(CXmlElement& root, readers::ElementPool& pool) : m_pool(pool) {
-        if (!root.m_Children.empty()) m_stack.push_back({std::move(root.m_Children)});
-        root.m_Children.clear();
-    }
-
-    std::unique_ptr<CXmlElement> Take() {
-        while (!m_stack.empty()) {
-            Level& level = m_stack.back();
-            if (level.next == level.elements.size()) {
-                level.elements.clear();
-                m_spareLists.push_back(std::move(level.elements));
-                m_stack.pop_back();
-                continue;
-            }
-            std::unique_ptr<CXmlElement> element = std::move(level.elements[level.next++]);
-            if (!element->m_Children.empty()) {
-                // The old children wait on the stack; the element gets a list
-                // that an earlier level left behind.
-                Level below{std::move(element->m_Children)};
-                element->m_Children.clear();
-                if (!m_spareLists.empty()) {
-                    element->m_Children.swap(m_spareLists.back());
-                    m_spareLists.pop_back();
-                }
-                m_stack.push_back(std::move(below));
-            }
-            element->m_strValue.clear();
-            element->m_posChild = CXmlElement::npos;
-            return element;
-        }
-        return m_pool.New();
-    }
-
-private:
-    struct Level {
-        std::vector<std::unique_ptr<CXmlElement>> elements;
-        size_t next = 0;
-    };
-    readers::ElementPool& m_pool;
-    std::vector<Level> m_stack;
-    std::vector<std::vector<std::unique_ptr<CXmlElement>>> m_spareLists;
-};
+using readers::ElementRecycler;
 
 // One pass over the text. Between tags, characters collect as the text run,
 // which becomes the cursor element's value at every '<'; a tag runs from '<'
