@@ -132,7 +132,9 @@ public:
                 if (s[j] == u'<') {
                     CStringView text = mode == Mode::Text ? run : CStringView();
                     if (!m_text.empty()) text = m_text.append(text);
-                    m_doc.m_pCurrent->m_strValue.assign(platform::TrimmedView(text));
+                    const CStringView value = platform::TrimmedView(text);
+                    CString& stored = m_doc.m_pCurrent->m_strValue;
+                    if (!value.empty() || !stored.empty()) stored.assign(value);  // most runs are white space
                     m_text.clear();
                     tagStart = j;
                     mode = Mode::Tag;

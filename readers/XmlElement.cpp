@@ -1,6 +1,7 @@
 #include "readers/XmlElement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "platform/String.h"
@@ -50,15 +51,40 @@ std::unique_ptr<CXmlElement> readers::ElementPool::New() {
         }
         slot = m_pNext++;
     }
-    auto element = std::unique_ptr<CXmlElement>(new (slot->bytes) CXmlElement);
-    element->m_pPool = this;
-    return element;
+    return std::unique_ptr<CXmlElement>(new (slot->bytes) CXmlElement(this));
 }
 
 void readers::ElementPool::Free(CXmlElement* element) noexcept {
     Slot* slot = new (static_cast<void*>(element)) Slot;
     slot->next = m_pFree;
     m_pFree = slot;
+}
+
+void* readers::AllocateList(ElementPool* pool, size_t bytes) {
+    if (!pool || bytes > ElementPool::kLargestList) return ::operator new(bytes);
+    const size_t k = size_t(std::bit_width((bytes - 1) | 7)) - 3;  // 8 << k bytes hold `bytes`
+    if (ElementPool::FreeListEntry* list = pool->m_freeLists[k]) {
+        pool->m_freeLists[k] = list->next;
+        return list;
+    }
+    const size_t size = size_t(8) << k;
+    if (size_t(pool->m_pListEnd - pool->m_pListNext) < size) {
+        pool->m_pListNext =
+            pool->m_listBlocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(ElementPool::kListBlock)).get();
+        pool->m_pListEnd = pool->m_pListNext + ElementPool::kListBlock;
+    }
+    void* list = pool->m_pListNext;
+    pool->m_pListNext += size;
+    return list;
+}
+
+void readers::FreeList(ElementPool* pool, void* list, size_t bytes) noexcept {
+    if (!pool || bytes > ElementPool::kLargestList) {
+        ::operator delete(list, bytes);
+        return;
+    }
+    const size_t k = size_t(std::bit_width((bytes - 1) | 7)) - 3;
+    pool->m_freeLists[k] = new (list) ElementPool::FreeListEntry{pool->m_freeLists[k]};
 }
 
 CXmlElement::~CXmlElement() { DeleteChildren(); }

@@ -13,8 +13,39 @@
 #include "platform/String.h"
 
 namespace readers {
+
 class ElementPool;
-}
+// A child list's array from the pool, or from the heap when it is null.
+void* AllocateList(ElementPool* pool, size_t bytes);
+void FreeList(ElementPool* pool, void* list, size_t bytes) noexcept;
+
+// Takes the arrays of the child lists of the elements a parse makes from
+// their document's pool: a parse grows thousands of short lists. It moves
+// along with the list.
+template <class T>
+class ListAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    ListAllocator() = default;
+    explicit ListAllocator(ElementPool* pool) : m_pPool(pool) {}
+    template <class U>
+    ListAllocator(const ListAllocator<U>& other) : m_pPool(other.m_pPool) {}
+
+    T* allocate(size_t n) { return static_cast<T*>(AllocateList(m_pPool, n * sizeof(T))); }
+    void deallocate(T* list, size_t n) noexcept { FreeList(m_pPool, list, n * sizeof(T)); }
+    bool operator==(const ListAllocator&) const = default;
+
+private:
+    template <class U>
+    friend class ListAllocator;
+    ElementPool* m_pPool = nullptr;
+};
+
+}  // namespace readers
 
 // Text an element holds as a view of its document's text (a name, a value,
 // the raw attribute text): valid until the document parses again or dies.
@@ -69,6 +100,8 @@ private:
 
 class CXmlElement : public CObject {
 public:
+    using ChildList = std::vector<std::unique_ptr<CXmlElement>, readers::ListAllocator<std::unique_ptr<CXmlElement>>>;
+
     CXmlElement() = default;
     CXmlElement(const CXmlElement&) = delete;
     CXmlElement& operator=(const CXmlElement&) = delete;
@@ -91,7 +124,7 @@ public:
 
     CString m_strName;
     CXmlText m_strAttributes;
-    std::vector<std::unique_ptr<CXmlElement>> m_Children;  // owned, in document order
+    ChildList m_Children;  // owned, in document order
     CXmlAttributes m_Attributes;
     CXmlElement* m_pParent = nullptr;  // not owning; null for the root
     size_t m_posChild = npos;          // child iteration cursor; npos when exhausted
@@ -99,6 +132,7 @@ public:
 
 private:
     friend class readers::ElementPool;
+    explicit CXmlElement(readers::ElementPool* pool) : m_Children(ChildList::allocator_type(pool)), m_pPool(pool) {}
     void DeleteChildren() noexcept;
 
     readers::ElementPool* m_pPool = nullptr;  // where the element's storage came from; null for the heap
@@ -106,10 +140,11 @@ private:
 
 namespace readers {
 
-// Storage for the elements of one document: slots cut from blocks that grow
-// geometrically, so a parse allocates a few blocks instead of one element at
-// a time. A deleted element's slot is kept for the next one; the blocks go
-// with the pool, which must outlive every element it made.
+// Storage for the elements of one document and their child lists: element
+// slots cut from blocks that grow geometrically, so a parse allocates a few
+// blocks instead of one element at a time, and lists of 2^k entries cut from
+// blocks of their own. A freed slot or list is kept for the next one of its
+// size; the blocks go with the pool, which must outlive every element it made.
 class ElementPool {
 public:
     ElementPool() = default;
@@ -120,6 +155,18 @@ public:
     void Free(CXmlElement* element) noexcept;
 
 private:
+    friend void* AllocateList(ElementPool* pool, size_t bytes);
+    friend void FreeList(ElementPool* pool, void* list, size_t bytes) noexcept;
+
+    // Lists of up to this many bytes come from the pool, larger ones from
+    // the heap.
+    static constexpr size_t kLargestList = 4096;
+    static constexpr size_t kListClasses = 10;  // 8, 16, ... 4096 bytes
+    static constexpr size_t kListBlock = 65536;
+    struct FreeListEntry {
+        FreeListEntry* next;
+    };
+
     union Slot {
         Slot* next;
         alignas(CXmlElement) std::byte bytes[sizeof(CXmlElement)];
@@ -128,6 +175,10 @@ private:
     Slot* m_pNext = nullptr;  // the unused rest of the newest block
     Slot* m_pEnd = nullptr;
     std::vector<std::unique_ptr<Slot[]>> m_blocks;
+    FreeListEntry* m_freeLists[kListClasses] = {};
+    std::byte* m_pListNext = nullptr;  // the unused rest of the newest list block
+    std::byte* m_pListEnd = nullptr;
+    std::vector<std::unique_ptr<std::byte[]>> m_listBlocks;
 };
 
 }  // namespace readers
