@@ -51,6 +51,10 @@ void RenderArrowButton(GtkStyleContext* context, cairo_t* cr, const RECT& rect, 
 // KIND "TITLE" (left,top)-(right,bottom)`, and `closed 0xXID` when it goes.
 void TraceNativeDialog(GtkWidget* dialog, const char* kind);
 
+// Gives a shown window the keyboard back, after a window it owned went
+// (nothing else does without a window manager); null does nothing.
+void GiveFocusBack(GtkWindow* window);
+
 // The GtkWindow of a window's top-level window, or null.
 GtkWindow* NativeWindowOf(HWND window);
 // The dpi the layer draws at.

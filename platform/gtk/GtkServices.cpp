@@ -107,6 +107,7 @@ int MessageBox(HWND owner, CStringView text, CStringView caption, UINT type) {
     TraceNativeDialog(dialog, "message");
     const int response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
+    GiveFocusBack(OwnerOf(owner));
     if (response > 0) return response;
     // Closed: as the headless back-end answers a box nobody clicked.
     const UINT buttons = type & 0xF;
@@ -169,6 +170,7 @@ bool ChooseFile(const ui::FileDialogRequest& request, CString& path) {
         }
     }
     gtk_widget_destroy(dialog);
+    GiveFocusBack(OwnerOf(request.owner));
     return chosen;
 }
 
@@ -191,6 +193,7 @@ bool ChooseFolder(const ui::FolderDialogRequest& request, CString& path) {
         }
     }
     gtk_widget_destroy(dialog);
+    GiveFocusBack(OwnerOf(request.owner));
     return chosen;
 }
 
@@ -212,6 +215,7 @@ bool ChooseColor(const ui::ColorDialogRequest& request, COLORREF& chosen) {
         ok = true;
     }
     gtk_widget_destroy(dialog);
+    GiveFocusBack(OwnerOf(request.owner));
     return ok;
 }
 

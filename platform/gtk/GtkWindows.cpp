@@ -1290,8 +1290,10 @@ void DestroyPeer(HWND window) {
     if (peer == nullptr) return;
     // The children's widgets go with their container's; their peers are
     // destroyed first, so every signal of theirs is cut already.
+    const bool shown = window->parent == nullptr && peer->outer != nullptr && gtk_widget_get_mapped(peer->outer);
     window->peer = nullptr;
     delete peer;
+    if (shown && window->owner != nullptr) GiveFocusBack(NativeWindowOf(window->owner));
 }
 
 void UpdatePeer(HWND window, unsigned changes) {
@@ -1333,6 +1335,7 @@ void Show(HWND window, bool visible) {
     } else if (window->parent == nullptr) {
         if (gtk_widget_get_mapped(peer->outer)) AppendTrace("closed " + XidOf(peer->outer) + "\n");
         gtk_widget_hide(peer->outer);
+        if (window->owner != nullptr) GiveFocusBack(NativeWindowOf(window->owner));
     } else {
         gtk_widget_set_visible(peer->outer, visible);
         // A page shown in a sheet: the tree changed under the same window.
@@ -1448,6 +1451,10 @@ gboolean OnNativeMapped(GtkWidget* widget, GdkEvent*, gpointer kind) {
 void OnNativeUnmapped(GtkWidget* widget, gpointer) { AppendTrace("closed " + XidOf(widget) + "\n"); }
 
 }  // namespace
+
+void GiveFocusBack(GtkWindow* window) {
+    if (window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window))) gtk_window_present(window);
+}
 
 void TraceNativeDialog(GtkWidget* dialog, const char* kind) {
     gtk_widget_add_events(dialog, GDK_STRUCTURE_MASK);

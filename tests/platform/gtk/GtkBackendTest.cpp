@@ -126,7 +126,8 @@ TEST_F(GtkBackend, ADialogTakesTheUsersClicksTypingAndKeys) {
 
 // The owner-drawn controls: a dropped list of 1,600 entries the layer draws,
 // chosen by keys; the colour popup, which holds the pointer, closed by a
-// click elsewhere on the screen and then used; the tree by its keys.
+// click elsewhere on the screen, then used, then leading to GTK's colour
+// chooser; the tree by its keys.
 TEST_F(GtkBackend, OwnerDrawnControlsAndTheTreeTakeTheUsersChoices) {
     constexpr int kList = 200;
     constexpr int kPicker = 201;
@@ -167,7 +168,24 @@ TEST_F(GtkBackend, OwnerDrawnControlsAndTheTreeTakeTheUsersChoices) {
         server->Xdotool({"mousemove", "--sync", std::to_string(tree->left + 20), std::to_string(tree->bottom - 5)}));
     ASSERT_TRUE(server->Xdotool({"click", "1"}));
     ASSERT_TRUE(server->Xdotool({"key", "Home", "Down", "Down"}));
-    ASSERT_TRUE(server->Xdotool({"key", "Return"}));
+
+    // More Colors opens GTK's chooser; cancelled, it gives the keyboard back
+    // to the dialog, wherever the pointer is: Tab moves on, Enter is OK.
+    Click(*dialog, kPicker);
+    const std::optional<TracedWindow> third = support::WaitForWindow(Trace(), "", kWait, 3);
+    ASSERT_TRUE(third);
+    const std::optional<RECT> more = third->Rect(0);
+    ASSERT_TRUE(more);
+    ASSERT_TRUE(server->Xdotool({"mousemove", "--sync", std::to_string((more->left + more->right) / 2),
+                                 std::to_string(more->bottom - 10)}));
+    ASSERT_TRUE(server->Xdotool({"click", "1"}));
+    const std::optional<std::string> chooser = support::WaitForLine(Trace(), "native ", kWait);
+    ASSERT_TRUE(chooser);
+    EXPECT_NE(chooser->find(" color "), std::string::npos) << *chooser;
+    ASSERT_TRUE(server->Xdotool({"mousemove", "--sync", "5", "5"}));
+    ASSERT_TRUE(server->Xdotool({"key", "Escape"}));
+    EXPECT_TRUE(support::WaitForClosed(Trace(), third->xid, kWait));
+    ASSERT_TRUE(server->Xdotool({"key", "Tab", "Return"}));
     const Ended ended = Finish(probe, folder / "owner");
     EXPECT_EQ(ended.out, "result=1 list=1599 color=000000 tree=Child B\n") << ended.err;
 }
@@ -222,8 +240,11 @@ TEST_F(GtkBackend, ThePropertiesSheetShowsItsTabsAndButtonsWhereTheLayerPutThem)
     ASSERT_TRUE(tabs && ok && cancel);
     EXPECT_LT(tabs->bottom, ok->top);
     EXPECT_LT(ok->right, cancel->left);
-    std::filesystem::create_directories(GLIDEBAR_SCREENSHOTS_DIR);
-    EXPECT_TRUE(server->Screenshot(GLIDEBAR_SCREENSHOTS_DIR "/properties-sheet.png"));
+    // A picture to look at, where ImageMagick is there to take it.
+    if (FindProgram("import")) {
+        std::filesystem::create_directories(GLIDEBAR_SCREENSHOTS_DIR);
+        EXPECT_TRUE(server->Screenshot(GLIDEBAR_SCREENSHOTS_DIR "/properties-sheet.png"));
+    }
     Click(*sheet, IDCANCEL);
     const Ended run = Finish(probe, folder / "sheet");
     EXPECT_EQ(run.status, 0) << run.err;
