@@ -38,3 +38,4 @@ glidebar_fuzz_target(import-json fuzz/ImportJsonFuzz.cpp SOURCES tools/glidebar/
 glidebar_fuzz_target(icon-font-catalog fuzz/IconFontCatalogFuzz.cpp SOURCES tests/support/TempFolder.cpp)
 glidebar_fuzz_target(svg-font-lookup fuzz/SvgFontLookupFuzz.cpp SOURCES tests/support/TempFolder.cpp)
 glidebar_fuzz_target(general-page-paste fuzz/GeneralPagePasteFuzz.cpp)
+glidebar_fuzz_target(site-structure fuzz/SiteStructureFuzz.cpp SOURCES tests/support/TempFolder.cpp)

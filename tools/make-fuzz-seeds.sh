@@ -18,7 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$corpus"
 mkdir -p "$corpus"/{xml-reader,json-reader,element-stream,clipboard-payload,breakpoint-data,import-json}
-mkdir -p "$corpus"/{icon-font-catalog,svg-font-lookup,general-page-paste}
+mkdir -p "$corpus"/{icon-font-catalog,svg-font-lookup,general-page-paste,site-structure}
 
 # Element streams: a new element, and JSON forms imported by the host.
 "$glidebar" new "$corpus/element-stream/new.glb"
@@ -111,6 +111,9 @@ site = ('<?xml version="1.0"?><site><folder name="Blog" url="./blog/">'
         '<value>&#65;&#x42;&lt;&gt;&quot;&apos;&nbsp;</value></site>')
 write("xml-reader", "site.xml", site.encode("utf-8"))
 write("xml-reader", "site-utf16.xml", site.encode("utf-16-le"))
+# The item's link, then the site structure.
+write("site-structure", "page-link.bin", b"./blog/post.html#top" + SEP + site.encode("utf-8"))
+write("site-structure", "web-link.bin", b"https://example.com/" + SEP + site.encode("utf-8"))
 
 # Icon-font maps: the Iconic map the build made, and the first entries of
 # Material's .ijmap.

@@ -25,6 +25,7 @@ table=(
   "icon-font-catalog 65536 parts"
   "svg-font-lookup 16384 xml"
   "general-page-paste 4096 -"
+  "site-structure 8192 xml"
 )
 
 wanted=("$@")
