@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "readers/ElementTree.h"
 #include "tests/readers/TreeText.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
@@ -108,6 +109,31 @@ TEST(XmlDocument, ParsesItsOwnTextAgain) {
     EXPECT_EQ(TreeText(doc.m_Root), "a{x=1}(b=\"long enough for the heap\")");
 }
 
+// The content of a tag that holds a second '<' is kept beside the tree; a
+// parse of it reads it before the tree and its storage go.
+TEST(XmlDocument, ParsesTextKeptBesideItsTree) {
+    CXmlDocument doc;
+    doc.Parse(u"<r><b x=\"1\" <c y=\"2\"/></r>");
+    doc.Parse(doc.m_Root.m_Children.at(0)->m_strAttributes);
+    EXPECT_EQ(doc.m_strText, u"x=\"1\" c y=\"2\"");
+    EXPECT_EQ(TreeText(doc.m_Root), "");
+}
+
+// Elements made outside a parse live on the heap: a parse refills or frees
+// them beside the document's own.
+TEST(XmlDocument, ElementsAddedByHandAreRefilledAndFreed) {
+    CXmlDocument doc;
+    doc.Parse(u"<r><a/></r>");
+    CXmlElement& added = *readers::AppendChild(doc.m_Root);
+    readers::AppendChild(added)->m_strName = u"a name too long to be kept in place";
+    readers::AppendChild(*readers::AppendChild(added));
+    doc.Parse(u"<r><a/><b><c/><d/><e/></b><f x=\"1\"/></r>");
+    EXPECT_EQ(TreeText(doc.m_Root), "r(a b(c d e) f{x=1})");
+    readers::AppendChild(doc.m_Root)->m_strName = u"kept";
+    doc.Parse(u"<s/>");
+    EXPECT_EQ(TreeText(doc.m_Root), "s");
+}
+
 TEST(XmlDocument, ReparsingGivesTheTreeOfAFreshDocument) {
     const char16_t* const texts[] = {
         u"<r><a x=\"1\" y=\"2\">v<c/></a><b/><d n=\"long value here\"/></r>",
@@ -169,6 +195,41 @@ TEST(XmlElement, AttributeTextIsTrimmedAndNamesAreCaseSensitive) {
     EXPECT_EQ(doc.m_Root.GetAttribute(u"name"), u"x");
     EXPECT_EQ(doc.m_Root.GetAttribute(u"Name"), u"");
     EXPECT_EQ(doc.m_Root.GetAttribute(u"missing"), u"");
+}
+
+// GetAttribute reads the attribute text until the attributes are walked;
+// either way the last value of a name counts.
+TEST(XmlElement, GetAttributeGivesTheLastValueBeforeAndAfterAWalk) {
+    CXmlDocument doc;
+    doc.Parse(u"<r><e b=\"1\" a=\"2\" b=\"3\" c/></r>");
+    const CXmlElement& e = *doc.m_Root.m_Children.at(0);
+    EXPECT_EQ(e.GetAttribute(u"b"), u"3");
+    EXPECT_EQ(e.GetAttribute(u"c"), u"");
+    EXPECT_EQ(e.m_Attributes.size(), 2u);
+    EXPECT_EQ(TreeText(e), "e{a=2,b=3}");
+    EXPECT_EQ(e.GetAttribute(u"b"), u"3");
+    EXPECT_EQ(e.GetAttribute(u"a"), u"2");
+    EXPECT_EQ(e.GetAttribute(u"c"), u"");
+}
+
+TEST(XmlElement, ManyAttributesAreWalkedInNameOrderWithTheirLastValues) {
+    CString tag = u"<e";
+    for (const char16_t* value : {u"old", u"new"})
+        for (int i = 39; i >= 0; --i)
+            tag += u" n" + platform::ToString(100 + i) + u"=\"" + value + platform::ToString(i) + u"\"";
+    std::string expected = "e{";
+    for (int i = 0; i < 40; ++i) expected += "n" + std::to_string(100 + i) + "=new" + std::to_string(i) + ",";
+    expected.back() = '}';
+    // The root gathers its attributes while the parse runs; a child's are
+    // split when walked.
+    for (const bool child : {false, true}) {
+        CXmlDocument doc;
+        doc.Parse((child ? u"<r>" : u"") + tag + u"/>");
+        const CXmlElement& e = child ? *doc.m_Root.m_Children.at(0) : doc.m_Root;
+        EXPECT_EQ(e.GetAttribute(u"n107"), u"new7") << child;
+        EXPECT_EQ(TreeText(e), expected) << child;
+        EXPECT_EQ(e.GetAttribute(u"n139"), u"new39") << child;
+    }
 }
 
 struct ValueCase {
