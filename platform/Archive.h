@@ -98,7 +98,10 @@ public:
 
     // Room for `size` more bytes, for a store that knows its size ahead:
     // the bytes are then copied in place, neither grown nor moved.
-    void Reserve(size_t size) { m_bytes.resize(m_end + size); }
+    void Reserve(size_t size) {
+        RequireMode(store);
+        m_bytes.resize(m_end + size);
+    }
     // The bytes that a string and a count take in the stream.
     static size_t StoredSize(const CString& text) {
         return sizeof kWideMarker + LengthSize(text.size(), true) + 2 * text.size();

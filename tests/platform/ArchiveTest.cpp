@@ -213,6 +213,10 @@ TEST(Archive, WrongModeIsAnError) {
     CArchive storing;
     int32_t value = 0;
     EXPECT_EQ(CauseOf([&] { storing >> value; }), CArchiveException::wrongMode);
+    // Room to store into would be read as zeros after the loaded bytes.
+    EXPECT_EQ(CauseOf([&] { loading.Reserve(4); }), CArchiveException::wrongMode);
+    loading >> value;
+    EXPECT_EQ(CauseOf([&] { loading >> value; }), CArchiveException::endOfFile);
 }
 
 TEST(Archive, FileArchivesWriteWholeOnCloseOnly) {
