@@ -293,7 +293,7 @@ TEST_F(EditorWindowTest, TheSiteButtonLetsTheItemEditorLinkToThePagesOfAFolder) 
     });
     ASSERT_EQ(element->items.size(), 3u);
     EXPECT_EQ(element->items[2].text, u"Start");
-    EXPECT_EQ(element->items[2].url, u"index.html");
+    EXPECT_EQ(element->items[2].url, u"./index.html");
 }
 
 TEST(EditorSettings, RememberedPublishingRoundTripsAndIgnoresWhatCannotStand) {

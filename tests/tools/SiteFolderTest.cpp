@@ -27,10 +27,10 @@ TEST(SiteFolder, PagesAreNamedByTitleOrFileAndFoldersNestInNameOrder) {
     WriteFile(site / "blog/2026/new.html", "<title lang=\"en\">New</title>");
     WriteFile(site / "empty/deeper/readme.md", "nothing to link");
     EXPECT_EQ(cli::SiteStructureFromFolder(site.path()),
-              "<site><page name=\"about.htm\" url=\"about.htm\"/>"
-              "<folder name=\"blog\"><folder name=\"2026\"><page name=\"New\" url=\"blog/2026/new.html\"/></folder>"
-              "<page name=\"Fish &amp;amp; &quot;Chips&quot; &lt;b&gt;\" url=\"blog/post.html\"/></folder>"
-              "<page name=\"Home\" url=\"index.html\"/></site>");
+              "<site><page name=\"about.htm\" url=\"./about.htm\"/>"
+              "<folder name=\"blog\"><folder name=\"2026\"><page name=\"New\" url=\"./blog/2026/new.html\"/></folder>"
+              "<page name=\"Fish &amp;amp; &quot;Chips&quot; &lt;b&gt;\" url=\"./blog/post.html\"/></folder>"
+              "<page name=\"Home\" url=\"./index.html\"/></site>");
     // The same with the folder given with its final slash.
     EXPECT_EQ(cli::SiteStructureFromFolder(site.path() + "/"), cli::SiteStructureFromFolder(site.path()));
 }
@@ -39,6 +39,12 @@ TEST(SiteFolder, AnEmptyOrMissingFolderGivesAnEmptySite) {
     const TempFolder site;
     EXPECT_EQ(cli::SiteStructureFromFolder(site.path()), "<site></site>");
     EXPECT_EQ(cli::SiteStructureFromFolder(site / "missing"), "<site></site>");
+}
+
+TEST(SiteFolder, APageTooLargeToReadIsNamedByItsFileName) {
+    const TempFolder site;
+    WriteFile(site / "huge.html", "<title>Huge</title>" + std::string(size_t(5) << 20, ' '));
+    EXPECT_EQ(cli::SiteStructureFromFolder(site.path()), "<site><page name=\"huge.html\" url=\"./huge.html\"/></site>");
 }
 
 TEST(SiteFolder, ADeepChainOfFoldersIsWalkedWithoutRecursion) {

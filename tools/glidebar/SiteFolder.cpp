@@ -12,14 +12,16 @@
 namespace cli {
 namespace {
 
-// A title is near the top of a page; this much is enough to find it.
+// A title is near the top of a page; this much is enough to find it. A
+// larger file than kMaxPageBytes is named by its file name unread.
 constexpr size_t kTitleSearchBytes = 64 * 1024;
+constexpr size_t kMaxPageBytes = size_t(4) << 20;
 
 struct Node {
     size_t parent = 0;  // index in the list; the root is its own parent
     bool folder = true;
     std::string name;
-    std::string url;  // a page's, relative to the site folder
+    std::string url;  // a page's, "./" and its path in the site folder, as the host writes it
     size_t pages = 0;  // pages at any depth below a folder
 };
 
@@ -40,7 +42,7 @@ size_t FindNoCase(std::string_view text, std::string_view what, size_t from) {
 // The text of the page's <title>, its white space runs made single spaces;
 // empty when it has none.
 std::string PageTitle(const std::string& path) {
-    const auto bytes = platform::ReadFileBytes(platform::FromUtf8(path), platform::kMaxSiteStructureBytes);
+    const auto bytes = platform::ReadFileBytes(platform::FromUtf8(path), kMaxPageBytes);
     if (!bytes) return {};
     const std::string_view text = std::string_view(*bytes).substr(0, kTitleSearchBytes);
     const size_t open = FindNoCase(text, "<title", 0);
@@ -100,7 +102,7 @@ std::string SiteStructureFromFolder(const std::string& folder) {
             } else if ((EndsWithNoCase(name, ".html") || EndsWithNoCase(name, ".htm")) && pages < kMaxSitePages) {
                 std::string title = PageTitle(entryPath);
                 nodes.push_back(Node{parent, false, title.empty() ? name : std::move(title),
-                                     entryPath.substr(root.size() + 1), 0});
+                                     "./" + entryPath.substr(root.size() + 1), 0});
                 ++pages;
             }
         }

@@ -14,7 +14,7 @@ constexpr size_t kMaxSitePages = 2000;
 constexpr size_t kMaxSiteFolders = 2000;
 
 // The pages under `folder` (files ending in .html or .htm, named by their
-// <title> or else their file name; urls relative to `folder`) and the
+// <title> or else their file name; urls "./" and the path below `folder`) and the
 // folders that hold any, as nested "folder" elements, in name order. Hidden
 // entries (a leading '.') are skipped. UTF-8 XML text; an empty "<site/>"
 // for a folder without pages.
