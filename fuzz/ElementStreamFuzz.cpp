@@ -1,7 +1,7 @@
 // An element loaded from an arbitrary project stream, then asked for what a
 // host asks of a loaded element: its drawing on the canvas, its page output
 // and its links. A stream that loads is stored, and that stream loads back
-// to the same bytes.
+// to the same bytes, into a new element and over the element's own tree.
 #include <string>
 
 #include "core/TesselExtension.h"
@@ -45,11 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < links && i < 64; ++i) element.SetURL(i, element.GetURL(i).c_str());
 
     if (loaded) {
+        // Loaded into a new element, then again over the tree it holds.
         const std::string stored = Stored(element);
         CTesselExtension again;
-        CArchive ar(stored);
-        again.Serialize(ar);
-        fuzz::Check(ar.Remaining() == 0 && Stored(again) == stored);
+        for (int pass = 0; pass < 2; ++pass) {
+            CArchive ar(stored);
+            again.Serialize(ar);
+            fuzz::Check(ar.Remaining() == 0 && Stored(again) == stored);
+        }
     }
     return 0;
 }
