@@ -43,6 +43,14 @@ size_t FindAny(const char16_t* s, size_t from, size_t end) {
     return i;
 }
 
+// Sets `s` to `text`, which lies outside it. Clearing and appending keeps
+// the storage of a refilled element's string and skips the overlap checks
+// of assign.
+void Refill(CString& s, CStringView text) {
+    s.clear();
+    s.append(text);
+}
+
 class Tokenizer {
 public:
     Tokenizer(CStringView text, std::vector<CJsonToken>& tokens)
@@ -239,10 +247,10 @@ bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, 
         const CJsonToken& token = tokens[index];
         switch (token.m_nType) {
         case CJsonToken::Primitive:
-            if (token.m_nCount == 0 && target) target->m_strValue.assign(textOf(token));
+            if (token.m_nCount == 0 && target) Refill(target->m_strValue, textOf(token));
             return 1;
         case CJsonToken::String:
-            if (target) (token.m_nCount != 0 ? target->m_strName : target->m_strValue).assign(textOf(token));
+            if (target) Refill(token.m_nCount != 0 ? target->m_strName : target->m_strValue, textOf(token));
             return 1;
         case CJsonToken::Object:
         case CJsonToken::Array:
@@ -287,9 +295,9 @@ bool ConvertJsonTokens(CStringView text, const std::vector<CJsonToken>& tokens, 
             if (frame.target) {
                 target = AppendChild(*frame.target, elements.Take());
                 const int parent = token.m_nParent;
-                target->m_strName.assign(parent != -1 && tokens[parent].m_nType == CJsonToken::String
-                                             ? platform::TrimmedView(textOf(tokens[parent]))
-                                             : CStringView(u"unknown"));
+                Refill(target->m_strName, parent != -1 && tokens[parent].m_nType == CJsonToken::String
+                                              ? platform::TrimmedView(textOf(tokens[parent]))
+                                              : CStringView(u"unknown"));
             }
             ++frame.done;
         }
