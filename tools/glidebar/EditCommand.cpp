@@ -27,6 +27,7 @@ int RunEdit(const Parsed& parsed) {
     const bool exists = std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
     const Element element = exists ? LoadElement(file) : NewElement();
     UseFontFolders(*element, parsed);
+    RegisterFonts(*element);
     element->LoadBreakpointData(parsed["--breakpoint"].number, 0);
 
     PageOptions page = RememberedPublishing();

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/Archive.h"
+#include "platform/CairoDC.h"
+#include "platform/FileSystem.h"
 #include "tools/glidebar/Command.h"
 
 namespace cli {
@@ -74,6 +76,17 @@ Option FontAwesomeOption() {
 void UseFontFolders(CTesselExtension& element, const Parsed& parsed) {
     element.SetFontLibraryFolder(ToText(parsed["--font-library"].text).c_str(),
                                  ToText(parsed["--fontawesome"].text).c_str());
+}
+
+void RegisterFonts(CTesselExtension& element) {
+    const CString fontAwesome = element.GetFontAwesomeFileName();
+    if (!platform::RegisterFontFile(fontAwesome))
+        throw Failure(platform::ToUtf8(fontAwesome) + ": cannot load the font");
+    for (const platform::FoundFile& folder : platform::FindFiles(element.iconFontLibraryFolder, u"")) {
+        if (!folder.isDirectory) continue;
+        for (const platform::FoundFile& font : platform::FindFiles(folder.path, u".ttf"))
+            platform::RegisterFontFile(font.path);
+    }
 }
 
 }  // namespace cli

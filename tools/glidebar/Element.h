@@ -40,5 +40,9 @@ Option FontLibraryOption();
 Option FontAwesomeOption();
 // Hands the element the folders those options give, as a host hands its own.
 void UseFontFolders(CTesselExtension& element, const Parsed& parsed);
+// Makes the Font Awesome file and every font of the icon-font library known
+// to the drawing layer, as fonts a host has installed, so that the family
+// names the element draws with find them.
+void RegisterFonts(CTesselExtension& element);
 
 }  // namespace cli

@@ -2,26 +2,11 @@
 // white raster surface, written as PNG.
 #include "core/TesselExtension.h"
 #include "platform/CairoDC.h"
-#include "platform/FileSystem.h"
 #include "tools/glidebar/Command.h"
 #include "tools/glidebar/Element.h"
 
 namespace cli {
 namespace {
-
-// The fonts a host has installed: the Font Awesome file and every font of
-// the icon-font library, so that the family names the element asks for
-// find them.
-void RegisterFonts(CTesselExtension& element) {
-    const CString fontAwesome = element.GetFontAwesomeFileName();
-    if (!platform::RegisterFontFile(fontAwesome))
-        throw Failure(platform::ToUtf8(fontAwesome) + ": cannot load the font");
-    for (const platform::FoundFile& folder : platform::FindFiles(element.iconFontLibraryFolder, u"")) {
-        if (!folder.isDirectory) continue;
-        for (const platform::FoundFile& font : platform::FindFiles(folder.path, u".ttf"))
-            platform::RegisterFontFile(font.path);
-    }
-}
 
 int RunPreview(const Parsed& parsed) {
     const Element element = LoadElement(parsed[0].text);
