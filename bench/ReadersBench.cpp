@@ -139,6 +139,18 @@ void BM_Json_ParseJson(benchmark::State& state) {
 }
 BENCHMARK(BM_Json_ParseJson)->Unit(benchmark::kMillisecond);
 
+// A new document each time, as the icon font catalog reads a map: no tree
+// to refill.
+void BM_Json_ParseJsonNewDocument(benchmark::State& state) {
+    const CString& text = MapUtf16();
+    for (auto _ : state) {
+        CXmlDocument doc;
+        benchmark::DoNotOptimize(doc.ParseJson(text));
+    }
+    SetBytes(state, text.size() * sizeof(char16_t));
+}
+BENCHMARK(BM_Json_ParseJsonNewDocument)->Unit(benchmark::kMillisecond);
+
 // What LoadJson does after reading the file: the 8-bit text to UTF-16 first.
 void BM_Json_ParseJsonFromBytes(benchmark::State& state) {
     const std::string& bytes = MapUtf8();
