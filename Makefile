@@ -29,14 +29,17 @@ test-asan: setup
 	ctest --preset asan
 
 # The configure leaves the benchmarks out, and says why, when Google Benchmark
-# or a peer is missing. Each benchmark runs BENCH_REPETITIONS times; every run
-# is kept in build/bench.json, and the table of each ratio beside its goal
+# or a peer is missing. Each benchmark runs BENCH_REPETITIONS times, the
+# repetitions of all of them shuffled together, so that a busy spell of the
+# machine falls on both sides of a ratio; every run is kept in
+# build/bench.json, and the table of each ratio beside its goal
 # (bench/goals.txt) takes their medians.
-BENCH_REPETITIONS ?= 5
+BENCH_REPETITIONS ?= 9
 
 bench: build
 	@test -x build/glidebar-bench || { echo "make bench: build/glidebar-bench was not built (see cmake --preset default)"; exit 1; }
 	build/glidebar-bench --benchmark_counters_tabular=true --benchmark_repetitions=$(BENCH_REPETITIONS) \
+		--benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 \
 		--benchmark_display_aggregates_only=true --benchmark_out=build/bench.json --benchmark_out_format=json
 	@python3 tools/bench_table.py bench/goals.txt build/bench.json
 

@@ -5,16 +5,17 @@ Usage: bench_table.py GOALS BENCH_JSON
 
 GOALS is bench/goals.txt (its header says what a row holds); BENCH_JSON is
 what glidebar-bench writes with --benchmark_out. Each row's time is the median
-over the repetitions of a benchmark; a row whose benchmarks are missing or
-reported an error shows as "not run", never as met.
+CPU time over the repetitions of a benchmark; a row whose benchmarks are
+missing or reported an error shows as "not run", never as met.
 """
 
 import json
 import statistics
 import sys
 
-# Google Benchmark's time units, in nanoseconds.
+# Google Benchmark's time units, in nanoseconds, and the times it reports.
 UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+TIMES = ("cpu_time", "real_time")
 
 
 class GoalsError(Exception):
@@ -54,7 +55,7 @@ def read_goals(lines):
 
 
 def medians(report):
-    """Benchmark name -> (median CPU time in ns, medians of its counters), for
+    """Benchmark name -> the medians of its times (in ns) and counters, for
     every benchmark whose runs reported no error. Repetitions are the
     iteration runs of one run_name; with aggregates only, their median."""
     runs = {}
@@ -72,31 +73,30 @@ def medians(report):
     for name, b in aggregates.items():
         runs.setdefault(name, [b])
 
-    def counters(b):
-        return {k: v for k, v in b.items() if isinstance(v, (int, float)) and not isinstance(v, bool)}
+    def measures(b):
+        values = {k: v for k, v in b.items() if isinstance(v, (int, float)) and not isinstance(v, bool)}
+        for time in TIMES:
+            values[time] = b[time] * UNITS[b.get("time_unit", "ns")]
+        return values
 
     result = {}
     for name, repetitions in runs.items():
         if name in failed:
             continue
-        times = [b["cpu_time"] * UNITS[b.get("time_unit", "ns")] for b in repetitions]
-        keys = set.intersection(*(set(counters(b)) for b in repetitions))
-        result[name] = (
-            statistics.median(times),
-            {k: statistics.median(counters(b)[k] for b in repetitions) for k in keys},
-        )
+        each = [measures(b) for b in repetitions]
+        keys = set.intersection(*(set(m) for m in each))
+        result[name] = {k: statistics.median(m[k] for m in each) for k in keys}
     return result
 
 
 def value_of(measures, spec):
-    """The time of "NAME" or the counter of "NAME[counter]"; None when not run."""
-    name, _, counter = spec.partition("[")
+    """The CPU time of "NAME", or its "NAME[real_time]" or "NAME[counter]";
+    None when it did not run."""
+    name, _, measure = spec.partition("[")
     measured = measures.get(name)
     if measured is None:
         return None
-    if not counter:
-        return measured[0]
-    return measured[1].get(counter.rstrip("]"))
+    return measured.get(measure.rstrip("]") if measure else "cpu_time")
 
 
 def evaluate(rows, measures):

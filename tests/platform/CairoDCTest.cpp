@@ -39,18 +39,6 @@ bool Blank(const CCairoDC& dc) {
     return true;
 }
 
-// The rows that hold anything but white, as [first, last]; {-1, -1} if none.
-std::pair<int, int> InkRows(const CCairoDC& dc) {
-    std::pair<int, int> rows{-1, -1};
-    for (int y = 0; y < dc.Height(); ++y)
-        for (int x = 0; x < dc.Width(); ++x)
-            if (dc.GetPixel(x, y) != kWhite) {
-                if (rows.first < 0) rows.first = y;
-                rows.second = y;
-            }
-    return rows;
-}
-
 // The smallest rectangle that holds everything but white.
 RECT InkBox(const CCairoDC& dc) {
     RECT box{dc.Width(), dc.Height(), 0, 0};
@@ -61,6 +49,12 @@ RECT InkBox(const CCairoDC& dc) {
                            std::max(box.bottom, y + 1)};
             }
     return box;
+}
+
+// The rows that hold anything but white, as [first, last]; {-1, -1} if none.
+std::pair<int, int> InkRows(const CCairoDC& dc) {
+    const RECT box = InkBox(dc);
+    return box.top < box.bottom ? std::pair{int(box.top), int(box.bottom) - 1} : std::pair{-1, -1};
 }
 
 // A font made and selected for the lifetime of the object.
@@ -146,7 +140,7 @@ TEST(CairoDC, FontsKeepTheirOwnMeasuresWhileShared) {
         dc.SelectObject(font.get());
         dc.SetTextColor(RGB(0, 0, 0));
         dc.DrawText(u"Sharp", RECT{0, 0, 100, 40}, kLine);
-        std::vector<COLORREF> seen = Pixels(static_cast<const CCairoDC&>(dc));
+        std::vector<COLORREF> seen = Pixels(dc);
         std::sort(seen.begin(), seen.end());
         return std::unique(seen.begin(), seen.end()) - seen.begin();
     };
@@ -154,6 +148,7 @@ TEST(CairoDC, FontsKeepTheirOwnMeasuresWhileShared) {
     EXPECT_GT(tones(*scratch, DEFAULT_QUALITY), 2);
     EXPECT_EQ(tones(*scratch, NONANTIALIASED_QUALITY), 2);
 
+    // Two hundred other sizes push the first out of those kept.
     for (int height = 1; height <= 200; ++height) {
         LOGFONT other = description;
         other.lfHeight = -height;

@@ -28,6 +28,7 @@ REPORT = {
         run("BM_Svg", 1.0, per_icon=50.0, peer_per_icon=60.0),
         run("BM_Broken", 1.0), dict(run("BM_Broken", 1.0), error_occurred=True, error_message="lost"),
         run("BM_Zero", 0.0),
+        dict(run("BM_Wait", 0.01), real_time=1500.0, time_unit="us"),
         dict(run("BM_OnlyMedian_mean", 9.0), run_name="BM_OnlyMedian", run_type="aggregate", aggregate_name="mean"),
         dict(run("BM_OnlyMedian_median", 8.0), run_name="BM_OnlyMedian", run_type="aggregate",
              aggregate_name="median"),
@@ -50,6 +51,7 @@ class Table(unittest.TestCase):
             growth | BM_Grow/100000 | BM_Grow/1000 | <= 120
             counters | BM_Svg[per_icon] | BM_Svg[peer_per_icon] | < 1
             aggregates only | BM_OnlyMedian | BM_Ours | report
+            on the clock | BM_Wait[real_time] | BM_Peer[real_time] | <= 3
             """
         )
         self.assertAlmostEqual(result["ours vs peer"][0], 4.0)  # 2 ms over 0.5 ms
@@ -60,6 +62,8 @@ class Table(unittest.TestCase):
         self.assertAlmostEqual(result["counters"][0], 40.0 / 60.0)
         self.assertEqual(result["counters"][1], "ahead")
         self.assertEqual(result["aggregates only"], (4.0, "report"))
+        self.assertAlmostEqual(result["on the clock"][0], 3.0)  # 1.5 ms on the clock, 0.5 ms
+        self.assertEqual(result["on the clock"][1], "ahead")
 
     def test_what_did_not_run_never_meets_its_goal(self):
         result = self.evaluate(
