@@ -158,6 +158,25 @@ else()
   set_tests_properties(gtk.Backend PROPERTIES LABELS gtk)
 endif()
 
+# glidebar edit on a screen of its own, driven with xdotool as a user does;
+# its screenshots are left in screenshots/ of the build tree.
+add_executable(glidebar-edit-screen-tests tests/tools/EditOnScreenTest.cpp)
+target_link_libraries(glidebar-edit-screen-tests PRIVATE glidebar-test-support GTest::gtest_main)
+target_compile_definitions(glidebar-edit-screen-tests PRIVATE
+  GLIDEBAR_CLI="$<TARGET_FILE:glidebar>"
+  GLIDEBAR_SCREENSHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")
+add_dependencies(glidebar-edit-screen-tests glidebar)
+if(GLIDEBAR_SANITIZE)
+  target_compile_definitions(glidebar-edit-screen-tests PRIVATE
+    GLIDEBAR_GTK_LSAN_OPTIONS="suppressions=${CMAKE_SOURCE_DIR}/tests/platform/gtk/lsan.supp:print_suppressions=0")
+endif()
+if(GLIDEBAR_XVFB AND GLIDEBAR_XDOTOOL)
+  gtest_discover_tests(glidebar-edit-screen-tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS gtk TIMEOUT 300)
+else()
+  glidebar_skipped_test(gtk.EditOnScreen "Xvfb or xdotool not found, so no screen to open windows on")
+  set_tests_properties(gtk.EditOnScreen PROPERTIES LABELS gtk)
+endif()
+
 # Installing, then building a host outside the tree with find_package.
 add_test(NAME install.HostFindsPackageAndDrivesModule
          COMMAND "${CMAKE_SOURCE_DIR}/tests/install/run.sh" "${CMAKE_BINARY_DIR}" "${CMAKE_COMMAND}"
