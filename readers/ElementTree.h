@@ -47,11 +47,11 @@ CXmlAttributes StoreAttributes(std::vector<CXmlAttributes::Entry>& list, std::pm
 
 // Hands the elements of the tree that a parse replaces, in document order,
 // to the new tree, so that their strings and child lists keep their storage:
-// the host sends the same site structure again and again, and the catalog
-// reads the same maps. The old tree is walked as the new one grows (each
-// element is touched once, just before it is refilled), with an explicit
-// stack instead of recursion. What the new tree does not take is freed with
-// the recycler; new elements come from the document's pool.
+// the host sends the same site structure again and again. The old tree is
+// walked as the new one grows (each element is touched once, just before it
+// is refilled), with an explicit stack instead of recursion. What the new
+// tree does not take is freed with the recycler; new elements come from the
+// document's pool.
 class ElementRecycler {
 public:
     ElementRecycler(CXmlElement& root, ElementPool& pool) : m_pool(pool) {
