@@ -303,7 +303,24 @@ HWND LayerFocus() { return Find(CWnd::GetFocus() != nullptr ? CWnd::GetFocus()->
 // Keys the layer handles itself: the dialog keys, and every key of the
 // windows GTK does not draw (owner-drawn controls, popups), and the arrows
 // of a spin button's buddy.
-gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
+// Ctrl+Page Down and Ctrl+Tab show a sheet's next page, Ctrl+Page Up and
+// Ctrl+Shift+Tab the one before, wherever the focus is in the sheet.
+bool TurnPage(HWND top, const GdkEventKey& event) {
+    if (!(event.state & GDK_CONTROL_MASK) || top == nullptr) return false;
+    const bool back = event.keyval == GDK_KEY_Page_Up || event.keyval == GDK_KEY_ISO_Left_Tab ||
+                      (event.keyval == GDK_KEY_Tab && (event.state & GDK_SHIFT_MASK));
+    const bool forward = event.keyval == GDK_KEY_Page_Down || (event.keyval == GDK_KEY_Tab && !back);
+    if (!back && !forward) return false;
+    const auto tab = std::find_if(top->children.begin(), top->children.end(),
+                                  [](HWND child) { return child->kind == WindowKind::Tab; });
+    if (tab == top->children.end() || (*tab)->entries.empty()) return false;
+    const int count = int((*tab)->entries.size());
+    ui::input::SelectTab(*tab, ((*tab)->selection + (back ? count - 1 : 1)) % count);
+    return true;
+}
+
+gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+    if (TurnPage(Live(data), *event)) return TRUE;
     const UINT key = VirtualKey(event->keyval);
     if (key == 0 || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK))) return FALSE;
     HWND focus = LayerFocus();

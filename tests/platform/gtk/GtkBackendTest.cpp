@@ -88,17 +88,34 @@ TEST(GtkBackendStart, TheBackEndReportsWhyItCannotStartWithoutADisplay) {
 }
 
 TEST_F(GtkBackend, ADialogTakesTheUsersClicksTypingAndKeys) {
+    // A step clicks the control of an id, or runs xdotool.
+    struct Step {
+        int click = 0;
+        std::vector<std::string> xdotool = {};
+    };
+    const std::vector<std::string> clear{"key", "ctrl+a", "BackSpace"};
+    const auto type = [](const char* text) { return std::vector<std::string>{"type", "--delay", "30", text}; };
+    const auto key = [](const char* name) { return std::vector<std::string>{"key", name}; };
     const struct {
         const char* what;
-        bool toggle;        // click the check box
-        const char* typed;  // into the edit, after clicking it; null: leave it
-        const char* key;    // pressed last; null: click OK
+        std::vector<Step> steps;
         const char* expected;
     } cases[] = {
-        {"check, type, Enter", true, "Hello", "Return", "result=1 remember=1 name=Hello\n"},
-        {"type, click OK", false, "Grüße", nullptr, "result=1 remember=0 name=Grüße\n"},
+        {"check, type, Enter",
+         {{kRemember}, {kName}, {0, clear}, {0, type("Hello")}, {0, key("Return")}},
+         "result=1 remember=1 name=Hello\n"},
+        {"type, click OK", {{kName}, {0, clear}, {0, type("Grüße")}, {IDOK}}, "result=1 remember=0 name=Grüße\n"},
         // Cancel keeps the members as they were before the dialog.
-        {"check, type, Escape", true, "Lost", "Escape", "result=2 remember=0 name=start\n"},
+        {"check, type, Escape",
+         {{kRemember}, {kName}, {0, type("Lost")}, {0, key("Escape")}},
+         "result=2 remember=0 name=start\n"},
+        // The check box's and the label's mnemonics; the label's focuses the
+        // edit with its text selected, so typing replaces it.
+        {"mnemonics", {{0, key("alt+r")}, {0, key("alt+n")}, {0, type("abc")}, {0, key("Return")}},
+         "result=1 remember=1 name=abc\n"},
+        // Space in the focused check box, Tab on to the edit, all selected.
+        {"space, tab", {{0, key("space")}, {0, key("Tab")}, {0, type("xyz")}, {0, key("Return")}},
+         "result=1 remember=1 name=xyz\n"},
     };
     int opened = 0;
     for (const auto& c : cases) {
@@ -108,16 +125,10 @@ TEST_F(GtkBackend, ADialogTakesTheUsersClicksTypingAndKeys) {
         const std::optional<TracedWindow> window = support::WaitForWindow(Trace(), "Probe", kWait, ++opened);
         ASSERT_TRUE(window);
         EXPECT_NE(window->Line(kRemember).find("focus"), std::string::npos) << "the first tab stop has the focus";
-        if (c.toggle) Click(*window, kRemember);
-        if (c.typed != nullptr) {
-            Click(*window, kName);
-            ASSERT_TRUE(server->Xdotool({"key", "ctrl+a", "BackSpace"}));
-            ASSERT_TRUE(server->Xdotool({"type", "--delay", "30", c.typed}));
+        for (const Step& step : c.steps) {
+            if (step.click != 0) Click(*window, step.click);
+            else ASSERT_TRUE(server->Xdotool(step.xdotool));
         }
-        if (c.key != nullptr)
-            ASSERT_TRUE(server->Xdotool({"key", c.key}));
-        else
-            Click(*window, IDOK);
         const Ended ended = Finish(probe, out);
         EXPECT_EQ(ended.out, c.expected) << ended.err;
         EXPECT_TRUE(support::WaitForClosed(Trace(), window->xid, kWait));
@@ -230,7 +241,7 @@ TEST_F(GtkBackend, TheClipboardCarriesTheMenuFormatFromOneProcessToAnother) {
     EXPECT_EQ(later.out, "available=0 got=0 data=\n") << later.err;
 }
 
-TEST_F(GtkBackend, ThePropertiesSheetShowsItsTabsAndButtonsWhereTheLayerPutThem) {
+TEST_F(GtkBackend, ThePropertiesSheetShowsItsButtonsWhereTheLayerPutThemAndTurnsPagesByKeys) {
     CProcess probe = Start({"properties"}, folder / "sheet");
     const std::optional<TracedWindow> sheet = support::WaitForWindow(Trace(), "Glidebar", kWait);
     ASSERT_TRUE(sheet);
@@ -245,6 +256,24 @@ TEST_F(GtkBackend, ThePropertiesSheetShowsItsTabsAndButtonsWhereTheLayerPutThem)
         std::filesystem::create_directories(GLIDEBAR_SCREENSHOTS_DIR);
         EXPECT_TRUE(server->Screenshot(GLIDEBAR_SCREENSHOTS_DIR "/properties-sheet.png"));
     }
+    // Ctrl+Page Down and Up turn the pages, each traced as it shows.
+    const auto page = [](const TracedWindow& window, const char* title) {
+        for (const std::string& line : window.lines) {
+            if (line.find("Dialog 0 \"" + std::string(title) + "\"") != std::string::npos) return line;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(page(*sheet, "Style"), "");
+    ASSERT_TRUE(server->Xdotool({"key", "ctrl+Page_Down"}));
+    const std::optional<TracedWindow> style = support::WaitForWindow(Trace(), "Glidebar", kWait, 2);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(page(*style, "Style").find(" hidden"), std::string::npos) << page(*style, "Style");
+    EXPECT_NE(page(*style, "General").find(" hidden"), std::string::npos) << page(*style, "General");
+    ASSERT_TRUE(server->Xdotool({"key", "ctrl+Page_Up"}));
+    const std::optional<TracedWindow> general = support::WaitForWindow(Trace(), "Glidebar", kWait, 3);
+    ASSERT_TRUE(general);
+    EXPECT_EQ(page(*general, "General").find(" hidden"), std::string::npos) << page(*general, "General");
+
     Click(*sheet, IDCANCEL);
     const Ended run = Finish(probe, folder / "sheet");
     EXPECT_EQ(run.status, 0) << run.err;
