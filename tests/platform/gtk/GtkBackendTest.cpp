@@ -201,6 +201,15 @@ TEST_F(GtkBackend, OwnerDrawnControlsAndTheTreeTakeTheUsersChoices) {
     EXPECT_EQ(ended.out, "result=1 list=1599 color=000000 tree=Child B\n") << ended.err;
 }
 
+// The colour picker's drop arrow: the theme opens for combo boxes only and
+// draws the button inside its rectangle, the arrow dark on it.
+TEST_F(GtkBackend, TheThemeDrawsAComboBoxsDropButtonInItsRectangle) {
+    CProcess probe = Start({"theme"}, folder / "theme");
+    const Ended ended = Finish(probe, folder / "theme");
+    EXPECT_EQ(ended.out, "themed=1 combo=1 other=0 drawn=0 outside=" + std::to_string(20 * 24 - 17 * 20) + " arrow=1\n")
+        << ended.err;
+}
+
 TEST_F(GtkBackend, AMessageBoxAnswersWithTheButtonTheUserChose) {
     const struct {
         const char* key;

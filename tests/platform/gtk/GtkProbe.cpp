@@ -7,6 +7,8 @@
 //   paste            prints what the clipboard holds in the menu's format
 //   properties       the element's properties sheet; prints whether its
 //                    HTML changed
+//   theme            draws a combo box's drop button through the theme on
+//                    an image; prints what it answered and drew
 //   message          a message box asking Yes, No or Cancel; prints the answer
 //   owner            a dialog with an owner-drawn list of 1,600 entries, a
 //                    colour picker and a tree; prints what was chosen
@@ -15,7 +17,10 @@
 #include <iostream>
 #include <string>
 
+#include <memory>
+
 #include "controls/ColorPicker.h"
+#include "platform/CairoDC.h"
 #include "core/TesselExtension.h"
 #include "platform/gtk/GtkUi.h"
 #include "platform/ui/Backend.h"
@@ -183,6 +188,27 @@ int Run(const std::string& mode, int argc, char** argv) {
         const bool got = ui::GetClipboardData(MenuFormat(), data);
         std::cout << "available=" << available << " got=" << got << " data=" << std::string(data.begin(), data.end())
                   << std::endl;
+    } else if (mode == "theme") {
+        // The image starts magenta, which no theme's button is.
+        const std::unique_ptr<CCairoDC> dc = CCairoDC::Create(20, 24, 96);
+        dc->Clear(RGB(255, 0, 255));
+        const ui::HTHEME combo = ui::OpenThemeData(nullptr, u"COMBOBOX");
+        const ui::HTHEME other = ui::OpenThemeData(nullptr, u"SCROLLBAR");
+        const int drawn = ui::DrawThemeBackground(combo, *dc, 1, 1, RECT{2, 2, 19, 22}, nullptr);
+        int magenta = 0;
+        int dark = 0;  // the arrow's pixels
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const COLORREF pixel = dc->GetPixel(x, y);
+                magenta += pixel == RGB(255, 0, 255) ? 1 : 0;
+                dark += GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 100 ? 1 : 0;
+            }
+        }
+        // The 20 x 24 image less the 17 x 20 button keeps its magenta.
+        std::cout << "themed=" << ui::IsAppThemed() << " combo=" << (combo != nullptr)
+                  << " other=" << (other != nullptr) << " drawn=" << drawn << " outside=" << magenta
+                  << " arrow=" << (dark > 0) << std::endl;
+        ui::CloseThemeData(combo);
     } else if (mode == "message") {
         std::cout << "answer=" << AfxMessageBox(u"Save the changes?", MB_YESNOCANCEL | MB_ICONQUESTION) << std::endl;
     } else if (mode == "owner") {
