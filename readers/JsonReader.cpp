@@ -22,6 +22,7 @@ constexpr std::array<InPrimitive, 128> kInPrimitive = [] {
     for (char16_t c = 0; c < 0x20; ++c) table[c] = InPrimitive::Bad;
     table[0x7F] = InPrimitive::Bad;
     for (const char16_t c : CStringView(u"\t\n\r ,]}")) table[c] = InPrimitive::End;
+    table[0] = InPrimitive::End;  // the end of the text
     return table;
 }();
 
@@ -57,13 +58,16 @@ public:
         : m_s(text.data()), m_n(int(text.size())), m_tokens(tokens) {}
 
     // Each character either starts a token, taken at the end of the loop,
-    // or is handled on the spot.
+    // or is handled on the spot. The text ends at its first zero character,
+    // which every scan stops at, so that the text is read only once.
     int Run() {
         int pos = 0;
         while (pos < m_n) {
             const char16_t c = m_s[pos];
             int type, start, end;
             switch (c) {
+            case u'\0':
+                return Finish();
             case u'{':
             case u'[':
                 type = c == u'{' ? CJsonToken::Object : CJsonToken::Array;
@@ -102,7 +106,7 @@ public:
             case u'/':
                 // The comment runs to the end of the line; the line break is
                 // white space.
-                pos = int(FindAny<u'\r', u'\n'>(m_s, pos, m_n));
+                pos = int(FindAny<u'\r', u'\n', u'\0'>(m_s, pos, m_n));
                 continue;
             default:
                 // A primitive runs to white space, ',', ']', '}' or the end;
@@ -133,16 +137,17 @@ private:
     // is at `pos`; m_n when the text ends first, -1 after a bad escape.
     int StringEnd(int pos) const {
         for (;;) {
-            pos = int(FindAny<u'"', u'\\'>(m_s, size_t(pos), size_t(m_n)));
-            if (pos == m_n || m_s[pos] == u'"') return pos;
-            if (++pos == m_n) return m_n;  // a backslash at the very end
+            pos = int(FindAny<u'"', u'\\', u'\0'>(m_s, size_t(pos), size_t(m_n)));
+            if (AtEnd(pos)) return m_n;
+            if (m_s[pos] == u'"') return pos;
+            if (AtEnd(++pos)) return m_n;  // a backslash at the very end
             switch (m_s[pos++]) {
             case u'"': case u'/': case u'\\': case u'b':
             case u'f': case u'n': case u'r': case u't':
                 break;
             case u'u':
                 // Up to four hexadecimal digits; fewer when the text ends.
-                for (int k = 0; k < 4 && pos < m_n; ++k, ++pos)
+                for (int k = 0; k < 4 && !AtEnd(pos); ++k, ++pos)
                     if (platform::HexDigitValue(m_s[pos]) < 0) return -1;
                 break;
             default:
@@ -150,6 +155,8 @@ private:
             }
         }
     }
+
+    bool AtEnd(int pos) const { return pos == m_n || m_s[pos] == u'\0'; }
 
     // A fresh token, counted as a child of the receiver.
     void Take(int type, int start, int end) {
@@ -205,7 +212,9 @@ private:
 
 int TokenizeJson(CStringView text, std::vector<CJsonToken>& tokens) {
     tokens.clear();
-    text = text.substr(0, FindAny<u'\0'>(text.data(), 0, text.size()));
+    // The walk stops at the first zero itself; a text too long for the token
+    // indices is cut there first.
+    if (text.size() > size_t(INT_MAX)) text = text.substr(0, FindAny<u'\0'>(text.data(), 0, text.size()));
     if (text.size() > size_t(INT_MAX)) return kMalformed;
     return Tokenizer(text, tokens).Run();
 }
