@@ -210,6 +210,33 @@ TEST_F(GtkBackend, TheThemeDrawsAComboBoxsDropButtonInItsRectangle) {
         << ended.err;
 }
 
+TEST_F(GtkBackend, TheSaveDialogTakesATypedPathAndAddsTheDefaultExtension) {
+    const struct {
+        const char* typed;  // replaces the proposed name; null types nothing
+        const char* key;
+        std::string expected;
+    } cases[] = {
+        {"report", "Return", "result=1 path=" + folder / "report.txt\n"},
+        {"kept.md", "Return", "result=1 path=" + folder / "kept.md\n"},  // an extension of its own stays
+        {nullptr, "Escape", "result=2 path=notes\n"},  // cancelled: the name proposed
+    };
+    int opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const std::string out = folder / ("save" + std::to_string(opened));
+        CProcess probe = Start({"save", "notes"}, out);
+        const std::optional<std::string> chooser = support::WaitForLine(Trace(), "native ", kWait, ++opened);
+        ASSERT_TRUE(chooser);
+        EXPECT_NE(chooser->find(" file \"Save As\" "), std::string::npos) << *chooser;
+        if (c.typed != nullptr) {
+            ASSERT_TRUE(server->Xdotool({"type", "--delay", "20", folder / c.typed}));
+        }
+        ASSERT_TRUE(server->Xdotool({"key", c.key}));
+        const Ended ended = Finish(probe, out);
+        EXPECT_EQ(ended.out, c.expected) << ended.err;
+    }
+}
+
 TEST_F(GtkBackend, AMessageBoxAnswersWithTheButtonTheUserChose) {
     const struct {
         const char* key;

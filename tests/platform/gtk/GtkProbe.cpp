@@ -9,6 +9,8 @@
 //                    HTML changed
 //   theme            draws a combo box's drop button through the theme on
 //                    an image; prints what it answered and drew
+//   save FILE        a save dialog for text files, starting at FILE's name;
+//                    prints how it ended and the path chosen
 //   message          a message box asking Yes, No or Cancel; prints the answer
 //   owner            a dialog with an owner-drawn list of 1,600 entries, a
 //                    colour picker and a tree; prints what was chosen
@@ -209,6 +211,10 @@ int Run(const std::string& mode, int argc, char** argv) {
                   << " other=" << (other != nullptr) << " drawn=" << drawn << " outside=" << magenta
                   << " arrow=" << (dark > 0) << std::endl;
         ui::CloseThemeData(combo);
+    } else if (mode == "save" && argc == 3) {
+        CFileDialog dialog(false, u"txt", platform::FromUtf8(argv[2]), 0, u"Text (*.txt)|*.txt|All Files (*.*)|*.*||");
+        const int result = dialog.DoModal();
+        std::cout << "result=" << result << " path=" << platform::ToUtf8(dialog.GetPathName()) << std::endl;
     } else if (mode == "message") {
         std::cout << "answer=" << AfxMessageBox(u"Save the changes?", MB_YESNOCANCEL | MB_ICONQUESTION) << std::endl;
     } else if (mode == "owner") {
