@@ -130,10 +130,18 @@ void BM_Xml_PugixmlWide(benchmark::State& state) {
 }
 BENCHMARK(BM_Xml_PugixmlWide)->Unit(benchmark::kMillisecond);
 
+// Whether ParseJson read the whole map: the "icons" element with every glyph.
+bool ReadWholeMap(int result, const CXmlDocument& doc) {
+    const auto& icons = doc.m_Root.m_Children;
+    return result == 0 && icons.size() == 1 && icons[0]->m_Children.size() == size_t(kPages);
+}
+
 void BM_Json_ParseJson(benchmark::State& state) {
     const CString& text = MapUtf16();
     CXmlDocument doc;
-    for (auto _ : state) benchmark::DoNotOptimize(doc.ParseJson(text));
+    int result = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(result = doc.ParseJson(text));
+    if (!ReadWholeMap(result, doc)) state.SkipWithError("the map was not read whole");
     state.counters["utf16_bytes"] = double(text.size() * sizeof(char16_t));
     SetBytes(state, text.size() * sizeof(char16_t));
 }
@@ -145,7 +153,10 @@ void BM_Json_ParseJsonNewDocument(benchmark::State& state) {
     const CString& text = MapUtf16();
     for (auto _ : state) {
         CXmlDocument doc;
-        benchmark::DoNotOptimize(doc.ParseJson(text));
+        if (!ReadWholeMap(doc.ParseJson(text), doc)) {
+            state.SkipWithError("the map was not read whole");
+            break;
+        }
     }
     SetBytes(state, text.size() * sizeof(char16_t));
 }
@@ -155,7 +166,9 @@ BENCHMARK(BM_Json_ParseJsonNewDocument)->Unit(benchmark::kMillisecond);
 void BM_Json_ParseJsonFromBytes(benchmark::State& state) {
     const std::string& bytes = MapUtf8();
     CXmlDocument doc;
-    for (auto _ : state) benchmark::DoNotOptimize(doc.ParseJson(platform::From8Bit(bytes)));
+    int result = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(result = doc.ParseJson(platform::From8Bit(bytes)));
+    if (!ReadWholeMap(result, doc)) state.SkipWithError("the map was not read whole");
     SetBytes(state, bytes.size());
 }
 BENCHMARK(BM_Json_ParseJsonFromBytes)->Unit(benchmark::kMillisecond);
