@@ -353,8 +353,6 @@ POINT ClientPoint(HWND window, double xRoot, double yRoot) {
     return POINT{int(xRoot) - origin.x, int(yRoot) - origin.y};
 }
 
-void OpenList(HWND box);
-
 gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
     HWND window = Live(data);
     if (window == nullptr || event->button != 1) return FALSE;
