@@ -161,7 +161,7 @@ endif()
 # glidebar edit on a screen of its own, driven with xdotool as a user does;
 # its screenshots are left in screenshots/ of the build tree.
 add_executable(glidebar-edit-screen-tests tests/tools/EditOnScreenTest.cpp)
-target_link_libraries(glidebar-edit-screen-tests PRIVATE glidebar-test-support GTest::gtest_main)
+target_link_libraries(glidebar-edit-screen-tests PRIVATE glidebar-core glidebar-test-support GTest::gtest_main)
 target_compile_definitions(glidebar-edit-screen-tests PRIVATE
   GLIDEBAR_CLI="$<TARGET_FILE:glidebar>"
   GLIDEBAR_SCREENSHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots")

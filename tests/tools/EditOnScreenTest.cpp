@@ -4,6 +4,7 @@
 // from the saved file with glidebar export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -67,6 +68,56 @@ std::string Item(const std::string& text, const std::string& url, const std::str
                  const std::string& textCopy, const std::string& color) {
     return R"(    {"text": ")" + text + R"(", "url": ")" + url + R"(", "target": "", "icon": ")" + icon +
            R"(", "textCopy": ")" + textCopy + R"(", "color": ")" + color + R"(", "children": []})";
+}
+
+// The part of a sheet's record that is the page of this title, its lines
+// below the page's own; the pages' ids overlap.
+TracedWindow Page(const TracedWindow& sheet, const std::string& title) {
+    TracedWindow page{sheet.xid, {}};
+    const std::string head = "Dialog 0 \"" + title + "\" (";
+    size_t depth = std::string::npos;
+    for (const std::string& line : sheet.lines) {
+        const size_t indent = line.find_first_not_of(' ');
+        if (depth == std::string::npos) {
+            if (line.compare(indent, head.size(), head) == 0) depth = indent;
+        } else if (indent <= depth) {
+            break;
+        } else {
+            page.lines.push_back(line);
+        }
+    }
+    return page;
+}
+
+// Every control the template names lies where the template puts it: the
+// left and top edges in dialog units, mapped to pixels by the scale and
+// origin of the two controls furthest apart, within the rounding of both.
+// Spin buttons move to their buddies' edges and are left out.
+void ExpectPlacedAsTemplate(const TracedWindow& record, const ui::DialogTemplate& dialog) {
+    struct Placed {
+        int id;
+        int units;
+        int pixels;
+    };
+    std::vector<Placed> xs, ys;
+    for (const ui::DialogItem& item : dialog.items) {
+        if (item.id <= 0 || item.kind == ui::WindowKind::UpDown) continue;
+        const std::optional<RECT> rect = record.Rect(item.id);
+        ASSERT_TRUE(rect) << "control " << item.id << " is not in the record";
+        xs.push_back({item.id, item.rect.x, int(rect->left)});
+        ys.push_back({item.id, item.rect.y, int(rect->top)});
+    }
+    for (const auto* axis : {&xs, &ys}) {
+        const auto [low, high] = std::minmax_element(axis->begin(), axis->end(),
+                                                     [](const Placed& a, const Placed& b) { return a.units < b.units; });
+        ASSERT_LT(low->units, high->units);
+        const double scale = double(high->pixels - low->pixels) / (high->units - low->units);
+        for (const Placed& placed : *axis) {
+            const double expected = low->pixels + (placed.units - low->units) * scale;
+            EXPECT_NEAR(placed.pixels, expected, 1.5)
+                << "control " << placed.id << (axis == &xs ? " left" : " top") << " of " << record.lines.front();
+        }
+    }
 }
 
 // One glidebar edit process with a trace of its own.
@@ -211,12 +262,14 @@ TEST_F(EditOnScreen, AnItemMadeWithTheMouseAndKeysIsSavedWithItsIconColourAndPag
     ASSERT_TRUE(sheet) << editor.Output();
     EXPECT_NE(sheet->Line(generalpage::kMenuTree).find("nodes=2"), std::string::npos)
         << sheet->Line(generalpage::kMenuTree);
+    ExpectPlacedAsTemplate(Page(*sheet, "General"), GeneralPageTemplate());
     Screenshot("general-page.png");
 
     Click(*sheet, generalpage::kAdd);
     const std::optional<TracedWindow> item = editor.Window("Add Menu Item");
     ASSERT_TRUE(item);
     EXPECT_NE(item->Line(itemeditor::kText).find("\"Item1\""), std::string::npos) << item->Line(itemeditor::kText);
+    ExpectPlacedAsTemplate(*item, ItemEditorTemplate());
     TypeInto(*item, itemeditor::kText, "News");
 
     // The icon list drops down; two rows below "(none)" is "adjust".
@@ -245,6 +298,7 @@ TEST_F(EditOnScreen, AnItemMadeWithTheMouseAndKeysIsSavedWithItsIconColourAndPag
     Click(*item, itemeditor::kSelectPage);
     const std::optional<TracedWindow> picker = editor.Window("Select Page");
     ASSERT_TRUE(picker);
+    ExpectPlacedAsTemplate(*picker, PagePickerTemplate());
     const std::optional<RECT> tree = picker->Rect(pagepicker::kSiteTree);
     ASSERT_TRUE(tree);
     Click(POINT{tree->left + 20, tree->bottom - 10});
@@ -298,6 +352,7 @@ TEST_F(EditOnScreen, CancelLeavesTheFileAsItWas) {
         << style->Line(generalpage::kMenuTree);
     ASSERT_NE(style->Line(stylepage::kBorderWidth), "");
     EXPECT_EQ(style->Line(stylepage::kBorderWidth).find("hidden"), std::string::npos);
+    ExpectPlacedAsTemplate(Page(*style, "Style"), StylePageTemplate());
     TypeInto(*style, stylepage::kBorderWidth, "5000");
     Screenshot("style-page.png");
 
