@@ -67,6 +67,17 @@ size_t FindAngleBracket(const char16_t* s, size_t from, size_t end) {
     constexpr uint64_t kOnes = 0x0001000100010001u, kHigh = 0x8000800080008000u;
     constexpr uint64_t kBit1 = 0x0002000200020002u, kClose = 0x003E003E003E003Eu;
     size_t i = from;
+#if defined(__SSE2__)
+    // Eight at a time where the processor compares 16-bit lanes in one step.
+    using Lanes = short __attribute__((vector_size(16)));
+    using Bytes = char __attribute__((vector_size(16)));
+    for (; i + 8 <= end; i += 8) {
+        Lanes eight;
+        std::memcpy(&eight, s + i, sizeof eight);
+        const Lanes bracket = (eight | 2) == 0x3E;  // all ones in a bracket's lane
+        if (const int mask = __builtin_ia32_pmovmskb128(Bytes(bracket))) return i + size_t(std::countr_zero(unsigned(mask))) / 2;
+    }
+#endif
     for (; i + 4 <= end; i += 4) {
         uint64_t four;
         std::memcpy(&four, s + i, sizeof four);
