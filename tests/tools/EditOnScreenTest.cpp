@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -361,6 +362,48 @@ TEST_F(EditOnScreen, CancelLeavesTheFileAsItWas) {
     Click(*main, IDCANCEL);
     EXPECT_EQ(editor.Ended(), 0) << editor.Output();
     EXPECT_EQ(support::ReadFile(editor.file), before);
+}
+
+// Close with a change made asks whether to save it: No leaves the file's
+// bytes, Yes writes the change. The question is the toolkit's own message
+// dialog, traced with its rectangle only: Yes, No and Cancel share its
+// bottom row in that order.
+TEST_F(EditOnScreen, ClosingWithAChangeAsksWhetherToSaveIt) {
+    const struct {
+        const char* answer;
+        int column;  // of the three buttons
+        std::vector<std::string> items;
+    } cases[] = {
+        {"No", 1, {Item("One", "", "", "", "automatic"), Item("Two", "", "", "", "automatic")}},
+        {"Yes", 0, {Item("Two", "", "", "", "automatic")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        MakeElement(c.answer, R"({"items": [{"text": "One"}, {"text": "Two"}]})");
+        Editor editor(*server, folder, c.answer);
+        const std::string title = std::string(c.answer) + ".glb - Glidebar";
+        const std::optional<TracedWindow> main = editor.Window(title);
+        ASSERT_TRUE(main) << editor.Output();
+        const std::optional<TracedWindow> sheet = OpenSheet(editor, title);
+        ASSERT_TRUE(sheet) << editor.Output();
+        Click(*sheet, generalpage::kMenuTree);
+        Keys({"Home", "Down"});
+        Click(*sheet, generalpage::kDelete);
+        Click(*sheet, IDOK);
+        ASSERT_TRUE(editor.Closed(*sheet));
+
+        Click(*main, IDCANCEL);
+        const std::optional<std::string> question = support::WaitForLine(editor.trace, "native ", kWait);
+        ASSERT_TRUE(question);
+        RECT box{};
+        ASSERT_EQ(std::sscanf(question->c_str() + question->rfind(" ("), " (%d,%d)-(%d,%d)", &box.left, &box.top,
+                              &box.right, &box.bottom),
+                  4)
+            << *question;
+        Click(POINT{box.left + box.Width() * (2 * c.column + 1) / 6, box.bottom - 12});
+        EXPECT_EQ(editor.Ended(), 0) << editor.Output();
+        EXPECT_EQ(ExportedItems(editor.file), c.items);
+    }
 }
 
 // Copy in one editor and Paste in another: the first must still run, since
