@@ -42,6 +42,19 @@ else()
     GLIDEBAR_FONT_LIBRARY_DIR="${GLIDEBAR_FONT_LIBRARY_DIR}"
     GLIDEBAR_FONTAWESOME_DIR="${GLIDEBAR_FONTAWESOME_DIR}"
     GLIDEBAR_NODE_MODULES="${GLIDEBAR_NODE_MODULES}")
+  # The editor's start on a screen beside a minimal GTK window, on an Xvfb
+  # of the benchmark's own, the element double-clicked with xdotool; without
+  # those two their rows show as not run.
+  if(GLIDEBAR_XVFB AND GLIDEBAR_XDOTOOL)
+    add_executable(glidebar-bench-minimal-window bench/MinimalGtkWindow.cpp)
+    target_link_libraries(glidebar-bench-minimal-window PRIVATE PkgConfig::GTK)
+    target_sources(glidebar-bench PRIVATE bench/StartupBench.cpp)
+    target_link_libraries(glidebar-bench PRIVATE glidebar-test-support)
+    target_compile_definitions(glidebar-bench PRIVATE
+      GLIDEBAR_CLI="$<TARGET_FILE:glidebar>"
+      GLIDEBAR_MINIMAL_WINDOW="$<TARGET_FILE:glidebar-bench-minimal-window>")
+    add_dependencies(glidebar-bench glidebar glidebar-bench-minimal-window)
+  endif()
 
   # One short round of every benchmark, so that one that throws, whose peer
   # no longer runs or whose check of its result reports an error fails the
