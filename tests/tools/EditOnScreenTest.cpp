@@ -126,6 +126,7 @@ class Editor {
 public:
     Editor(const XServer& server, const support::TempFolder& folder, const std::string& name)
         : file(folder / (name + ".glb")),
+          title(name + ".glb - Glidebar"),
           trace(folder / (name + ".trace")),
           out(folder / (name + ".out")),
           process(Start(server, folder, file, trace, out)) {}
@@ -152,6 +153,7 @@ public:
     std::string Output() const { return support::ReadFile(out); }
 
     const std::string file;
+    const std::string title;  // of its window
     const std::string trace;
 
 private:
@@ -219,14 +221,21 @@ protected:
 
     // The editor's window; then a double-click on the element, in the
     // middle of the canvas, opens the sheet.
-    std::optional<TracedWindow> OpenSheet(const Editor& editor, const std::string& title) {
-        const std::optional<TracedWindow> window = editor.Window(title);
-        if (!window) return std::nullopt;
-        const std::optional<POINT> element = window->Centre(cli::kEditorCanvas);
-        if (!element) return std::nullopt;
+    void OpenSheet(const Editor& editor, std::optional<TracedWindow>& main, std::optional<TracedWindow>& sheet) {
+        main = editor.Window(editor.title);
+        ASSERT_TRUE(main) << editor.Output();
+        const std::optional<POINT> element = main->Centre(cli::kEditorCanvas);
+        ASSERT_TRUE(element);
         MoveTo(*element);
-        if (!server->Xdotool({"click", "--repeat", "2", "--delay", "80", "1"})) return std::nullopt;
-        return editor.Window("Glidebar");
+        ASSERT_TRUE(server->Xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+        sheet = editor.Window("Glidebar");
+        ASSERT_TRUE(sheet) << editor.Output();
+    }
+
+    // Close, and the program ends, asking nothing.
+    void Close(Editor& editor, const TracedWindow& main) {
+        Click(main, IDCANCEL);
+        EXPECT_EQ(editor.Ended(), 0) << editor.Output();
     }
 
     void Screenshot(const std::string& name) const {
@@ -255,12 +264,8 @@ POINT ColourCell(const RECT& popup, int row, int column) {
 TEST_F(EditOnScreen, AnItemMadeWithTheMouseAndKeysIsSavedWithItsIconColourAndPage) {
     MakeElement("menu", R"({"items": [{"text": "Home", "url": "./index.html", "color": "#123456"}]})");
     Editor editor(*server, folder, "menu");
-    const std::optional<TracedWindow> main = editor.Window("menu.glb - Glidebar");
-    ASSERT_TRUE(main) << editor.Output();
-    Screenshot("editor-window.png");
-
-    const std::optional<TracedWindow> sheet = OpenSheet(editor, "menu.glb - Glidebar");
-    ASSERT_TRUE(sheet) << editor.Output();
+    std::optional<TracedWindow> main, sheet;
+    ASSERT_NO_FATAL_FAILURE(OpenSheet(editor, main, sheet));
     EXPECT_NE(sheet->Line(generalpage::kMenuTree).find("nodes=2"), std::string::npos)
         << sheet->Line(generalpage::kMenuTree);
     ExpectPlacedAsTemplate(Page(*sheet, "General"), GeneralPageTemplate());
@@ -312,12 +317,13 @@ TEST_F(EditOnScreen, AnItemMadeWithTheMouseAndKeysIsSavedWithItsIconColourAndPag
     ASSERT_TRUE(editor.Closed(*item));
     Click(*sheet, IDOK);
     ASSERT_TRUE(editor.Closed(*sheet));
+    // The element drawn with the new item.
+    Screenshot("editor-window.png");
     const std::string before = support::ReadFile(editor.file);
     Click(*main, cli::kEditorSave);
     ASSERT_TRUE(WaitForChange(editor.file, before));
-    // Saved, so Close asks nothing and the program ends.
-    Click(*main, IDCANCEL);
-    EXPECT_EQ(editor.Ended(), 0) << editor.Output();
+    // Saved, so Close asks nothing.
+    Close(editor, *main);
     EXPECT_EQ(ExportedItems(editor.file), (std::vector<std::string>{
                                               Item("Home", "./index.html", "", "", "#123456"),
                                               Item("News", "./about.html", "adjust", "News", "#FF0000"),
@@ -330,10 +336,8 @@ TEST_F(EditOnScreen, CancelLeavesTheFileAsItWas) {
     MakeElement("menu", R"({"items": [{"text": "One"}, {"text": "Two", "children": [{"text": "Three"}]}]})");
     const std::string before = support::ReadFile(folder / "menu.glb");
     Editor editor(*server, folder, "menu");
-    const std::optional<TracedWindow> main = editor.Window("menu.glb - Glidebar");
-    ASSERT_TRUE(main) << editor.Output();
-    const std::optional<TracedWindow> sheet = OpenSheet(editor, "menu.glb - Glidebar");
-    ASSERT_TRUE(sheet) << editor.Output();
+    std::optional<TracedWindow> main, sheet;
+    ASSERT_NO_FATAL_FAILURE(OpenSheet(editor, main, sheet));
 
     // The first item goes.
     Click(*sheet, generalpage::kMenuTree);
@@ -359,8 +363,7 @@ TEST_F(EditOnScreen, CancelLeavesTheFileAsItWas) {
 
     Click(*style, IDCANCEL);
     ASSERT_TRUE(editor.Closed(*sheet));
-    Click(*main, IDCANCEL);
-    EXPECT_EQ(editor.Ended(), 0) << editor.Output();
+    Close(editor, *main);
     EXPECT_EQ(support::ReadFile(editor.file), before);
 }
 
@@ -381,11 +384,8 @@ TEST_F(EditOnScreen, ClosingWithAChangeAsksWhetherToSaveIt) {
         SCOPED_TRACE(c.answer);
         MakeElement(c.answer, R"({"items": [{"text": "One"}, {"text": "Two"}]})");
         Editor editor(*server, folder, c.answer);
-        const std::string title = std::string(c.answer) + ".glb - Glidebar";
-        const std::optional<TracedWindow> main = editor.Window(title);
-        ASSERT_TRUE(main) << editor.Output();
-        const std::optional<TracedWindow> sheet = OpenSheet(editor, title);
-        ASSERT_TRUE(sheet) << editor.Output();
+        std::optional<TracedWindow> main, sheet;
+        ASSERT_NO_FATAL_FAILURE(OpenSheet(editor, main, sheet));
         Click(*sheet, generalpage::kMenuTree);
         Keys({"Home", "Down"});
         Click(*sheet, generalpage::kDelete);
@@ -414,20 +414,16 @@ TEST_F(EditOnScreen, CopyInOneEditorAndPasteInAnotherCarryTheTopLevelOver) {
     MakeElement("to", R"({"items": [{"text": "Old"}]})");
 
     Editor from(*server, folder, "from");
-    const std::optional<TracedWindow> fromMain = from.Window("from.glb - Glidebar");
-    ASSERT_TRUE(fromMain) << from.Output();
-    const std::optional<TracedWindow> fromSheet = OpenSheet(from, "from.glb - Glidebar");
-    ASSERT_TRUE(fromSheet) << from.Output();
+    std::optional<TracedWindow> fromMain, fromSheet;
+    ASSERT_NO_FATAL_FAILURE(OpenSheet(from, fromMain, fromSheet));
     Click(*fromSheet, generalpage::kCopy);
     // The sheet closes after the click on Copy has been handled.
     Click(*fromSheet, IDCANCEL);
     ASSERT_TRUE(from.Closed(*fromSheet));
 
     Editor to(*server, folder, "to");
-    const std::optional<TracedWindow> toMain = to.Window("to.glb - Glidebar");
-    ASSERT_TRUE(toMain) << to.Output();
-    const std::optional<TracedWindow> toSheet = OpenSheet(to, "to.glb - Glidebar");
-    ASSERT_TRUE(toSheet) << to.Output();
+    std::optional<TracedWindow> toMain, toSheet;
+    ASSERT_NO_FATAL_FAILURE(OpenSheet(to, toMain, toSheet));
     const std::string paste = toSheet->Line(generalpage::kPaste);
     ASSERT_NE(paste, "");
     EXPECT_EQ(paste.find("disabled"), std::string::npos) << paste;
@@ -441,16 +437,14 @@ TEST_F(EditOnScreen, CopyInOneEditorAndPasteInAnotherCarryTheTopLevelOver) {
     // The button takes the keyboard and pointer for a moment when its
     // mnemonic presses it, as a click would not: Close waits for the save.
     ASSERT_TRUE(WaitForChange(to.file, before));
-    Click(*toMain, IDCANCEL);
-    EXPECT_EQ(to.Ended(), 0) << to.Output();
+    Close(to, *toMain);
     // The top level without its colours and sub-items.
     EXPECT_EQ(ExportedItems(to.file), (std::vector<std::string>{
                                           Item("Alpha", "http://a.example/", "home", "", "automatic"),
                                           Item("Beta", "", "", "", "automatic"),
                                       }));
 
-    Click(*fromMain, IDCANCEL);
-    EXPECT_EQ(from.Ended(), 0) << from.Output();
+    Close(from, *fromMain);
 }
 
 }  // namespace
