@@ -5,6 +5,12 @@ find_program(GLIDEBAR_GROFF groff)
 find_program(GLIDEBAR_PDFTOPPM pdftoppm)
 
 set(_guide_source "${CMAKE_SOURCE_DIR}/docs/Glidebar.ms")
+# Screenshots of the windows, made by tools/guide-figures.sh.
+set(_guide_figures figures.tmac)
+foreach(_figure editor-window general-page icon-list item-editor-colour-popup page-picker style-page)
+  list(APPEND _guide_figures ${_figure}.pdf)
+endforeach()
+list(TRANSFORM _guide_figures PREPEND "${CMAKE_SOURCE_DIR}/docs/figures/")
 # The module is built at the top of the build tree.
 get_target_property(_guide_name glidebar-module OUTPUT_NAME)
 set(_guide "${CMAKE_BINARY_DIR}/${_guide_name}.pdf")
@@ -22,7 +28,9 @@ if(GLIDEBAR_GROFF AND _groff_pdf EQUAL 0)
   add_custom_command(OUTPUT "${_guide}"
     COMMAND "${GLIDEBAR_GROFF}" -ms -Tpdf -k -ww "${_guide_source}" > "${_guide}.part"
     COMMAND "${CMAKE_COMMAND}" -E rename "${_guide}.part" "${_guide}"
-    DEPENDS "${_guide_source}"
+    DEPENDS "${_guide_source}" ${_guide_figures}
+    # The guide names its figures from its own folder.
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}/docs"
     COMMENT "Typesetting the user guide"
     VERBATIM)
   add_custom_target(glidebar-guide ALL DEPENDS "${_guide}")

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Makes the user guide's figures: opens `glidebar edit` on the starting
+# element under an Xvfb of its own, walks through the windows the guide
+# shows with xdotool, takes each window (with its dropped list or popup) as
+# a PNG, and writes it as a PDF under docs/figures/ with its printed size
+# in docs/figures/figures.tmac for the guide's FIG macro. The windows'
+# places come from the trace the GTK back-end writes (GLIDEBAR_UI_TRACE).
+# Needs Xvfb, xdotool, ImageMagick and img2pdf (Debian's xvfb, xdotool,
+# imagemagick and img2pdf packages) and a built tree (default build/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${1:-build}
+cli="$root/$build/glidebar"
+out=docs/figures
+# Widest a figure may print, in inches, and the screen's pixels per inch.
+max_width=5.8
+screen_dpi=96
+
+for tool in Xvfb xdotool import convert identify img2pdf; do
+  command -v "$tool" >/dev/null || { echo "guide-figures: $tool not found" >&2; exit 1; }
+done
+[ -x "$cli" ] || { echo "guide-figures: $cli not found (build first)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trace="$work/trace"
+cleanup() {
+  [ -n "${editor:-}" ] && kill "$editor" 2>/dev/null || true
+  [ -n "${server:-}" ] && kill "$server" 2>/dev/null || true
+  [ -n "${GUIDE_FIGURES_KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "guide-figures: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+# The page the site folder offers, for the page picker.
+mkdir -p "$work/site/products"
+printf '<html><head><title>Home</title></head></html>\n' > "$work/site/index.html"
+printf '<html><head><title>About us</title></head></html>\n' > "$work/site/about.html"
+printf '<html><head><title>Shoes</title></head></html>\n' > "$work/site/products/shoes.html"
+"$cli" new "$work/menu.glb"
+GLIDEBAR_UI_TRACE="$trace" XDG_CONFIG_HOME="$work/config" "$cli" edit "$work/menu.glb" --site "$work/site" &
+editor=$!
+
+# Waits for the nth record of a window mapped with this text in its top
+# line and leaves its lines in $work/window, its X window in $xid.
+wait_window() {
+  local text=$1 nth=${2:-1}
+  for _ in $(seq 300); do
+    rm -f "$work/window"
+    awk -v text="\"$text\"" -v nth="$nth" -v file="$work/window" '
+      /^mapped / { xid = $2; getline; if (index($0, text) && ++seen == nth) { print "xid " xid > file; keep = 1 } }
+      keep && /^end$/ { exit }
+      keep { print > file }' "$trace" 2>/dev/null || true
+    if [ -s "$work/window" ]; then
+      xid=$(awk 'NR == 1 { print $2 }' "$work/window")
+      # No window manager gives the keyboard to a new window.
+      xdotool windowfocus "$xid"
+      sleep 0.5
+      return
+    fi
+    sleep 0.1
+  done
+  echo "guide-figures: the window \"$text\" did not show" >&2
+  exit 1
+}
+# The rectangle of a dump line: left top right bottom.
+rect_in() { sed -E 's/.*\((-?[0-9]+),(-?[0-9]+)\)-\((-?[0-9]+),(-?[0-9]+)\).*/\1 \2 \3 \4/'; }
+# Control $1's, in the last window.
+rect_of() { awk -v id="$1" '$2 == id { print; exit }' "$work/window" | rect_in; }
+click() {
+  local l t r b
+  read -r l t r b < <(rect_of "$1")
+  xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) click ${2:+--repeat $2} 1
+}
+shot_window() { import -window "$xid" "$work/$1.png"; }
+# The part of the screen that holds the last window and the rectangle
+# given (what dropped from it).
+shot_with() {
+  local l t r b
+  read -r l t r b < <(sed -n 2p "$work/window" | rect_in)
+  l=$(($2 < l ? $2 : l)); t=$(($3 < t ? $3 : t)); r=$(($4 > r ? $4 : r)); b=$(($5 > b ? $5 : b))
+  import -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$work/$1.png"
+}
+
+wait_window "menu.glb - Glidebar"
+shot_window editor-window
+click 1000 2
+wait_window Glidebar
+shot_window general-page
+# The pages turn by the keys of the tab strip, at its left.
+read -r l t r b < <(rect_of 12320)
+xdotool mousemove $((l + 20)) $((t + 10)) click 1 sleep 0.3 key Right
+wait_window Glidebar 2
+shot_window style-page
+xdotool key Left
+wait_window Glidebar 3
+click 5027
+wait_window "Add Menu Item"
+click 5065
+sleep 1
+# The dropped list's own line: "list XID of ID (left,top)-(right,bottom) ...".
+shot_with icon-list $(grep '^list ' "$trace" | tail -n 1 | rect_in)
+xdotool key Escape
+sleep 0.5
+click 5074
+sleep 1
+# The colour popup is a window of its own, the last one mapped.
+popup=$(grep -A1 '^mapped ' "$trace" | tail -n 1)
+case "$popup" in *'"Glidebar'*|*'"Add Menu Item"'*) echo "guide-figures: the colour popup did not show" >&2; exit 1 ;; esac
+shot_with item-editor-colour-popup $(echo "$popup" | rect_in)
+xdotool key Escape
+sleep 0.5
+click 192
+wait_window "Select Page"
+shot_window page-picker
+
+figures=(editor-window general-page style-page item-editor-colour-popup icon-list page-picker)
+sizes="$work/figures.tmac"
+{
+  echo '.\" Generated by tools/guide-figures.sh: the printed width and height of'
+  echo '.\" each figure in docs/figures/.'
+} > "$sizes"
+for name in "${figures[@]}"; do
+  read -r w h < <(identify -format '%w %h\n' "$work/$name.png")
+  img2pdf --imgsize "${screen_dpi}dpi" -o "$work/$name.pdf" "$work/$name.png"
+  awk -v w="$w" -v h="$h" -v max="$max_width" -v dpi="$screen_dpi" -v n="$name" 'BEGIN {
+    s = w / dpi > max ? max * dpi / w : 1
+    printf ".ds fig-%s-w %.2fi\n.ds fig-%s-h %.2fi\n", n, w * s / dpi, n, h * s / dpi }' >> "$sizes"
+done
+# Replaced only once every figure was made.
+mkdir -p "$out"
+for name in "${figures[@]}"; do mv "$work/$name.pdf" "$out/$name.pdf"; cp "$work/$name.png" "$root/$build/figure-$name.png"; done
+mv "$sizes" "$out/figures.tmac"
+echo "guide-figures: ${#figures[@]} figures in $out, their PNGs in $build/figure-*.png"
