@@ -1,8 +1,8 @@
 // A small, forgiving reader of markup (and of JSON, into the same tree).
 // The document owns its root by value and every element owns its children.
-// The elements a parse makes live in the document's storage and view its
-// text (names of attributes, values, attribute text): they are read, never
-// taken out of the tree, and they go when it is parsed again or destroyed.
+// The elements a parse makes live in the document's storage, and their
+// attribute text and attributes view its text: they are read, never taken
+// out of the tree, and they go when it is parsed again or destroyed.
 #pragma once
 
 #include <memory_resource>

@@ -47,8 +47,9 @@ private:
 
 }  // namespace readers
 
-// Text an element holds as a view of its document's text (a name, a value,
-// the raw attribute text): valid until the document parses again or dies.
+// Text an element holds as a view of its document's text (the raw attribute
+// text, an attribute's name or value): valid until the document parses again
+// or dies.
 // It reads as a string: it compares, converts to CStringView and joins with
 // strings.
 class CXmlText : public CStringView {
