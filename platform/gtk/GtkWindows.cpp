@@ -413,6 +413,21 @@ void DrawSpin(GtkWidget* widget, cairo_t* cr, int cx, int cy) {
     gtk_style_context_restore(context);
 }
 
+// The size grip's three diagonal ridges in the corner, in the theme's text
+// colour half faded: GTK 3 themes draw no handle for a plain widget.
+void DrawGrip(GtkWidget* widget, cairo_t* cr, int cx, int cy) {
+    GdkRGBA ink;
+    gtk_style_context_get_color(gtk_widget_get_style_context(widget), GTK_STATE_FLAG_NORMAL, &ink);
+    cairo_set_source_rgba(cr, ink.red, ink.green, ink.blue, ink.alpha / 2);
+    cairo_set_line_width(cr, 1.5);
+    const double side = std::min(cx, cy);
+    for (int ridge = 1; ridge <= 3; ++ridge) {
+        cairo_move_to(cr, cx - side * ridge / 4, cy);
+        cairo_line_to(cr, cx, cy - side * ridge / 4);
+    }
+    cairo_stroke(cr);
+}
+
 gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     HWND window = Live(data);
     if (window == nullptr) return FALSE;
@@ -423,7 +438,7 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
         return FALSE;
     }
     if (window->kind == WindowKind::ScrollBar) {
-        gtk_render_handle(gtk_widget_get_style_context(widget), cr, 0, 0, cx, cy);
+        DrawGrip(widget, cr, cx, cy);
         return FALSE;
     }
     if (std::unique_ptr<CCairoDC> dc = CCairoDC::Borrow(cr, cx, cy, Dpi())) ui::input::Paint(window, dc.get());
