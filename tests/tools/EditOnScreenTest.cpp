@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "controls/DialogResize.h"
 #include "platform/ui/Dialog.h"
 #include "resources/DialogTemplates.h"
 #include "tests/support/Files.h"
@@ -238,6 +239,27 @@ protected:
         EXPECT_EQ(editor.Ended(), 0) << editor.Output();
     }
 
+    // The difference between the lightest and the darkest grey the screen
+    // shows in the rectangle, 0 to 255.
+    int ContrastIn(const RECT& rect) const {
+        const std::string raw = folder / "screen.gray";
+        std::optional<CProcess> tool = CProcess::Start(CProcess::Setup{
+            {"import", "-window", "root", "-depth", "8", "gray:" + raw}, server->Environment(), "", "", ""});
+        if (!tool || tool->Wait(kWait) != 0) return -1;
+        const std::string pixels = support::ReadFile(raw);
+        // The X server's one screen is 1280 pixels wide.
+        int lightest = 0, darkest = 255;
+        for (long y = rect.top; y < rect.bottom; ++y) {
+            for (long x = rect.left; x < rect.right; ++x) {
+                const size_t at = size_t(y) * 1280 + size_t(x);
+                if (at >= pixels.size()) return -1;
+                lightest = std::max(lightest, int(uint8_t(pixels[at])));
+                darkest = std::min(darkest, int(uint8_t(pixels[at])));
+            }
+        }
+        return lightest - darkest;
+    }
+
     void Screenshot(const std::string& name) const {
         std::filesystem::create_directories(GLIDEBAR_SCREENSHOTS_DIR);
         EXPECT_TRUE(server->Screenshot(GLIDEBAR_SCREENSHOTS_DIR "/" + name)) << name;
@@ -305,6 +327,11 @@ TEST_F(EditOnScreen, AnItemMadeWithTheMouseAndKeysIsSavedWithItsIconColourAndPag
     const std::optional<TracedWindow> picker = editor.Window("Select Page");
     ASSERT_TRUE(picker);
     ExpectPlacedAsTemplate(*picker, PagePickerTemplate());
+    // The size grip shows its ridges in the corner, where the buttons do
+    // not reach, not only the dialog's face.
+    const std::optional<RECT> grip = picker->Rect(CDialogResize::kGripperId);
+    ASSERT_TRUE(grip);
+    EXPECT_GT(ContrastIn(RECT{grip->right - 8, grip->bottom - 8, grip->right, grip->bottom}), 48);
     const std::optional<RECT> tree = picker->Rect(pagepicker::kSiteTree);
     ASSERT_TRUE(tree);
     Click(POINT{tree->left + 20, tree->bottom - 10});
