@@ -80,6 +80,7 @@ TracedWindow Page(const TracedWindow& sheet, const std::string& title) {
     size_t depth = std::string::npos;
     for (const std::string& line : sheet.lines) {
         const size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos) continue;
         if (depth == std::string::npos) {
             if (line.compare(indent, head.size(), head) == 0) depth = indent;
         } else if (indent <= depth) {
