@@ -46,7 +46,7 @@ else()
   # of the benchmark's own, the element double-clicked with xdotool; without
   # those two their rows show as not run.
   if(GLIDEBAR_XVFB AND GLIDEBAR_XDOTOOL)
-    add_executable(glidebar-bench-minimal-window bench/MinimalGtkWindow.cpp)
+    add_executable(glidebar-bench-minimal-window platform/gtk/MinimalWindow.cpp)
     target_link_libraries(glidebar-bench-minimal-window PRIVATE PkgConfig::GTK)
     target_sources(glidebar-bench PRIVATE bench/StartupBench.cpp)
     target_link_libraries(glidebar-bench PRIVATE glidebar-test-support)

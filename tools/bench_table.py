@@ -89,10 +89,10 @@ def medians(report):
     return result
 
 
-def value_of(measures, spec):
+def value_of(measures, term):
     """The CPU time of "NAME", or its "NAME[real_time]" or "NAME[counter]";
     None when it did not run."""
-    name, _, measure = spec.partition("[")
+    name, _, measure = term.partition("[")
     measured = measures.get(name)
     if measured is None:
         return None

@@ -96,8 +96,8 @@ class Table(unittest.TestCase):
             rows = bench_table.read_goals(f)
         self.assertTrue(rows)
         for what, top, bottom, _ in rows:
-            for spec in (top, bottom):
-                self.assertIn(re.match(r"BM_\w+", spec).group(0), defined, what)
+            for term in (top, bottom):
+                self.assertIn(re.match(r"BM_\w+", term).group(0), defined, what)
 
 
 if __name__ == "__main__":
