@@ -110,6 +110,7 @@ private:
 void BM_EditStartupToSheet(benchmark::State& state) {
     const Screen& screen = TheScreen();
     const std::string file = MenuFile(screen);
+    double windows = 0, sheets = 0;
     for (auto _ : state) {
         Run edit(screen, {GLIDEBAR_CLI, "edit", file});
         const double toWindow = edit.Until("Dialog 0 \"menu.glb - Glidebar\" (", edit.start);
@@ -125,8 +126,14 @@ void BM_EditStartupToSheet(benchmark::State& state) {
         const auto clicked = Clock::now();
         if (!screen.server->Xdotool({"click", "--repeat", "2", "--delay", "1", "1"}))
             throw std::runtime_error("xdotool cannot click");
-        state.SetIterationTime(toWindow + edit.Until("Dialog 0 \"Glidebar\" (", clicked));
+        const double toSheet = edit.Until("Dialog 0 \"Glidebar\" (", clicked);
+        state.SetIterationTime(toWindow + toSheet);
+        windows += toWindow;
+        sheets += toSheet;
     }
+    // The two parts, in milliseconds.
+    state.counters["window_ms"] = benchmark::Counter(1000 * windows, benchmark::Counter::kAvgIterations);
+    state.counters["sheet_ms"] = benchmark::Counter(1000 * sheets, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EditStartupToSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
 
