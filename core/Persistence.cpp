@@ -3,6 +3,7 @@
 // Records nest as deep as the tree does, and a project file may nest them a
 // million levels deep, so lists of records are stored and loaded with an
 // explicit stack of open lists instead of recursion.
+#include <algorithm>
 #include <utility>
 
 #include "core/ClipboardPayload.h"
@@ -35,6 +36,26 @@ struct StoredBytes {
     }
 };
 
+// The fewest bytes a record of T takes in the stream: its texts empty and in
+// the single-byte form, no children.
+template <class T>
+size_t SmallestRecordSize() {
+    struct Smallest : StoredBytes {
+        using StoredBytes::operator<<;
+        Smallest& operator<<(const CString&) {
+            Add(CArchive::kSmallestStringSize);
+            return *this;
+        }
+    };
+    static const size_t size = [] {
+        Smallest smallest;
+        StoreFields(smallest, T{});
+        smallest.WriteCount(0);
+        return smallest.total;
+    }();
+    return size;
+}
+
 // Counts what `store(sink)` writes, then writes it into the archive.
 template <class Store>
 void StoreSized(CArchive& ar, Store store) {
@@ -64,9 +85,15 @@ StoreField(Sink&) -> StoreField<Sink>;
 // leaves what was read so far and the previous values of the rest.
 struct LoadField {
     CArchive& ar;
+    // The tree the element held before the load, whose records the stream's
+    // take over (none if null).
+    std::vector<CMenuItem>* previous = nullptr;
     void operator()(auto, auto& value) const { ar >> value; }
-    // Appends the records, to a list the caller has emptied.
-    void operator()(MenuField, std::vector<CMenuItem>& items) const { LoadRecords(ar, items); }
+    // Reads the records into a list the caller has emptied.
+    void operator()(MenuField, std::vector<CMenuItem>& items) const {
+        if (previous != nullptr) items = std::move(*previous);
+        LoadRecords(ar, items);
+    }
     // The map is merged, not replaced: entries the object already holds stay
     // unless the stream has the same key.
     void operator()(BreakpointsField, CMapStringToString& map) const {
@@ -113,31 +140,77 @@ void StoreRecords(Sink& ar, const std::vector<T>& list) {
     }
 }
 
-// Appends the records of one list to `list`. Each record joins its list
+// Reads the records of one list into `list`. Each record joins its list
 // before its fields are read, so a stream that ends early leaves exactly what
-// was read. Records are appended one at a time and never allocated ahead
-// from a count, so memory follows the bytes actually read however large the
-// counts a stream announces (a list is not sized from its count for this).
+// was read.
+//
+// Records that `list` and its subtrees already hold are overwritten in place
+// and the rest dropped, so reloading an element reuses its tree's storage
+// (its lists and the text of its strings) instead of freeing and allocating
+// it again. A record taken over starts from the defaults of a new one, and
+// whatever the stream did not reach is dropped, also when it ends early.
+//
+// A list is sized from its count, so it does not regrow, but only within a
+// budget: the records that the bytes left could still hold, less the room
+// already set aside for records not yet read. Each record read takes its
+// bytes from the budget and its slot from the room, so all the room a load
+// sets aside stays below what a stream of that length could fill, however
+// large and however deeply nested the counts it announces.
 template <class T>
 void LoadRecords(CArchive& ar, std::vector<T>& list) {
     struct Open {
         std::vector<T>* list;
         uint64_t left;
+        uint64_t reserved;  // slots set aside for this list and not yet filled
+        size_t read = 0;    // records of the list the stream has reached
     };
-    std::vector<Open> open{{&list, ar.ReadCount()}};
-    while (!open.empty()) {
-        Open& top = open.back();
-        if (top.left == 0) {
-            open.pop_back();
-            continue;
+    static const T kNewRecord;
+    const size_t smallest = SmallestRecordSize<T>();
+    uint64_t unfilled = 0;  // the sum of `reserved` over the open lists
+    auto openList = [&](std::vector<T>& records, uint64_t count) {
+        const uint64_t room = ar.Remaining() / smallest;
+        const uint64_t reserved = std::min(count, room - std::min(room, unfilled));
+        records.reserve(size_t(reserved));
+        unfilled += reserved;
+        return Open{&records, count, reserved};
+    };
+    auto dropUnread = [](const Open& o) { o.list->erase(o.list->begin() + ptrdiff_t(o.read), o.list->end()); };
+    std::vector<Open> open;
+    T* reading = nullptr;  // a record taken over whose children are not yet open
+    try {
+        open.push_back(openList(list, ar.ReadCount()));
+        while (!open.empty()) {
+            Open& top = open.back();
+            if (top.left == 0) {
+                dropUnread(top);
+                open.pop_back();
+                continue;
+            }
+            --top.left;
+            if (top.reserved > 0) {
+                --top.reserved;
+                --unfilled;
+            }
+            // Only the innermost open list grows, so the records of the outer
+            // lists that the stack points into stay where they are.
+            T* item = nullptr;
+            if (top.read < top.list->size()) {
+                item = reading = &(*top.list)[top.read];
+                item->CopyFields(kNewRecord);
+            } else {
+                item = &top.list->emplace_back();
+            }
+            ++top.read;
+            LoadFields(ar, *item);
+            const uint64_t children = ar.ReadCount();
+            open.push_back(openList(item->children, children));
+            reading = nullptr;
         }
-        --top.left;
-        // Only the innermost open list grows, so the records of the outer
-        // lists that the stack points into stay where they are.
-        T& item = top.list->emplace_back();
-        LoadFields(ar, item);
-        const uint64_t children = ar.ReadCount();
-        open.push_back({&item.children, children});
+    } catch (...) {
+        if (reading != nullptr) menutree::DestroyChildren(reading->children);
+        for (const Open& o : open) dropUnread(o);
+        if (open.empty()) menutree::DestroyChildren(list);
+        throw;
     }
 }
 
@@ -182,8 +255,11 @@ void CTesselExtension::Serialize(CArchive& ar) {
         return;
     }
 
-    ReplaceItems({});  // the stream's tree is read into an empty list
+    // The stream's tree is read into an empty list, which takes over the
+    // records of the old one when the stream reaches it.
+    std::vector<CMenuItem> previous = std::exchange(items, {});
+    ReplaceItems({});
     int32_t version = 0;
     ar >> version;  // any version is read with this layout
-    ForEachSetting(LoadField{ar}, *this);
+    ForEachSetting(LoadField{ar, &previous}, *this);
 }

@@ -94,19 +94,23 @@ CArchive& CArchive::operator>>(CString& text) {
     bool wide = false;
     const auto n = size_t(ReadStringHead(wide));
     // The text is taken, and so is known to be there, before anything is
-    // allocated for it; nothing can fail after this.
+    // allocated for it; nothing but the allocation can fail after this.
     const char* bytes = Take(wide ? 2 * n : n);
     if (!wide) {
         text = platform::FromWindows1252(std::string_view(bytes, n));
         return *this;
     }
-    CString result(n, u'\0');
+    // Straight into `text`, which keeps its storage when that is large
+    // enough (a new string of that size is quicker to make than to grow to).
+    if (n > text.capacity())
+        text = CString(n, u'\0');
+    else
+        text.resize(n);
     if constexpr (kLittleEndianHost) {
-        std::memcpy(result.data(), bytes, 2 * n);
+        std::memcpy(text.data(), bytes, 2 * n);
     } else {
-        for (size_t i = 0; i < n; ++i) result[i] = char16_t(Decode<uint16_t>(bytes + 2 * i));
+        for (size_t i = 0; i < n; ++i) text[i] = char16_t(Decode<uint16_t>(bytes + 2 * i));
     }
-    text = std::move(result);
     return *this;
 }
 

@@ -107,6 +107,8 @@ public:
         return sizeof kWideMarker + LengthSize(text.size(), true) + 2 * text.size();
     }
     static size_t StoredCountSize(uint64_t count) { return LengthSize(count, false); }
+    // The fewest bytes a string takes: an empty one in the single-byte form.
+    static constexpr size_t kSmallestStringSize = 1;
 
     void WriteCount(uint64_t count);
     // The count as stored; the caller reads its elements one at a time, so

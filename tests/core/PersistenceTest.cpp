@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "core/ClipboardPayload.h"
@@ -118,6 +119,52 @@ TEST(Persistence, StoreLoadStoreIsIdenticalAndTheMapIsMerged) {
     EXPECT_EQ(loaded.items[1].color, AutomaticColor);
 }
 
+// The stored form of an element's tree alone: the same for two trees exactly
+// when every record of them is.
+std::string StoredItems(const CTesselExtension& element) {
+    CTesselExtension probe;
+    probe.items = element.items;
+    return Store(probe);
+}
+
+// An element whose tree is larger and deeper than Customize's and has other
+// values in every field, for a load to overwrite.
+void FillWithOtherTree(CTesselExtension& e) {
+    e.items.clear();
+    for (int i = 0; i < 4; ++i) {
+        e.items.push_back(support::Item(u"an old entry with a long text", u"http://old.example/long/path.html",
+                                        {Item(u"old child", u"old.html", {Item(u"old grandchild", u"x", {Item(u"z", u"y")})}),
+                                         Item(u"second old child", u"")})
+                              .Target(u"_self")
+                              .Icon(u"an old icon name")
+                              .Color(0x00ABCDEF));
+    }
+}
+
+TEST(Persistence, ReloadingOverAnotherTreeLoadsWhatANewElementDoes) {
+    CTesselExtension source;
+    Customize(source);
+    const std::string bytes = Store(source);
+    CTesselExtension smaller;  // one childless record with empty texts
+    smaller.items.assign(1, CMenuItem());
+    const std::string streams[] = {bytes, Store(smaller), Store(*std::make_unique<CTesselExtension>())};
+    for (const std::string& stream : streams) {
+        CTesselExtension fresh, reloaded;
+        FillWithOtherTree(reloaded);
+        Load(fresh, stream);
+        Load(reloaded, stream);
+        EXPECT_EQ(Store(reloaded), Store(fresh));
+    }
+    // Every cut, inside each record and field: the old tree leaves no trace.
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        CTesselExtension fresh, reloaded;
+        FillWithOtherTree(reloaded);
+        EXPECT_EQ(LoadFails(fresh, bytes.substr(0, cut)), CArchiveException::endOfFile);
+        EXPECT_EQ(LoadFails(reloaded, bytes.substr(0, cut)), CArchiveException::endOfFile);
+        ASSERT_EQ(StoredItems(reloaded), StoredItems(fresh)) << cut << " of " << bytes.size();
+    }
+}
+
 TEST(Persistence, SingleByteStringsLoad) {
     CTesselExtension source;
     source.items.resize(1);
@@ -205,6 +252,11 @@ const std::string kEmptyFields = [] {
     return s + std::string(4, '\0');
 }();
 
+// A count in its 4-byte form: FFFF, then the count.
+std::string FourByteCount(uint32_t n) {
+    return Bytes({0xff, 0xff, int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff), int(n >> 24)});
+}
+
 TEST(Persistence, HugeCountsAreRefusedWithoutAllocating) {
     const std::string huge = Bytes({0xff, 0xff, 0xff, 0xff, 0xff, 0xff}) + std::string(8, '\xff');
     const std::string cases[] = {
@@ -231,18 +283,69 @@ TEST(Persistence, HugeCountsAreRefusedWithoutAllocating) {
 
 TEST(Persistence, NestedCountsThatEachFitTheStreamDoNotAddUp) {
     // Every level announces as many children as the rest of the stream could
-    // hold, then has only one. Loading allocates for what is read, not for
-    // what is announced, so this ends quickly with the archive error.
+    // hold, then has only one. Loading sets room aside for what the stream
+    // could still hold, not for all that is announced, so this ends quickly
+    // with the archive error.
     constexpr int kLevels = 100'000;
     std::string bytes = kHead + Bytes({1, 0});
     for (int level = 0; level < kLevels; ++level) {
         const uint32_t announced = uint32_t((kLevels - level) * 2);
-        bytes += kEmptyFields + Bytes({0xff, 0xff, int(announced & 0xff), int((announced >> 8) & 0xff),
-                                       int((announced >> 16) & 0xff), int(announced >> 24)});
+        bytes += kEmptyFields + FourByteCount(announced);
     }
     CTesselExtension e;
     EXPECT_EQ(LoadFails(e, bytes), CArchiveException::endOfFile);
     ASSERT_EQ(e.items.size(), 1u);
+}
+
+// Without the storage of the default tree, which a load would take over: each
+// list's storage is then what the load set aside.
+void EmptyTree(CTesselExtension& e) {
+    e.items.clear();
+    e.items.shrink_to_fit();
+}
+
+TEST(Persistence, RoomSetAsideForCountsStaysWithinWhatTheStreamCouldHold) {
+    // Each level announces `announced` children and has one. However many
+    // levels and however large the counts, the slots all the lists of the
+    // load set aside stay below what records of the fewest bytes (five empty
+    // single-byte texts, the colour and a count: 11 bytes) could fill, plus
+    // the one record each list holds.
+    const struct {
+        int levels;
+        uint32_t announced;
+    } cases[] = {{1, 1'000'000}, {1'000, 100}, {100'000, 0xFFFFFFFE}};
+    for (const auto& c : cases) {
+        std::string bytes = kHead + Bytes({1, 0});
+        for (int level = 0; level < c.levels; ++level) {
+            bytes += kEmptyFields + FourByteCount(c.announced);
+        }
+        CTesselExtension e;
+        EmptyTree(e);
+        EXPECT_EQ(LoadFails(e, bytes), CArchiveException::endOfFile);
+        size_t slots = 0, records = 0;
+        for (const std::vector<CMenuItem>* list = &e.items; !list->empty(); list = &list->front().children) {
+            slots += list->capacity();
+            records += list->size();
+        }
+        EXPECT_EQ(records, size_t(c.levels) + 1) << c.levels;  // the last one empty
+        EXPECT_LE(slots, bytes.size() / 11 + records) << c.levels;
+    }
+}
+
+TEST(Persistence, ListsAreLoadedAtTheirSize) {
+    CTesselExtension source;
+    Customize(source);
+    source.items.resize(5);
+    CTesselExtension e;
+    EmptyTree(e);
+    Load(e, Store(source));
+    std::vector<const std::vector<CMenuItem>*> lists{&e.items};
+    while (!lists.empty()) {
+        const auto* list = lists.back();
+        lists.pop_back();
+        EXPECT_EQ(list->capacity(), list->size());
+        for (const CMenuItem& item : *list) lists.push_back(&item.children);
+    }
 }
 
 TEST(Persistence, MillionNestedItemsLoadAndStoreAgain) {
