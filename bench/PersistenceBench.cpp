@@ -1,6 +1,7 @@
-// Storing and loading the element stream and reading every link, beside
-// memcpy of the same number of stream bytes. Each runs at 1,000, 10,000 and
-// 100,000 items so that the growth shows.
+// Storing and loading the element stream (into the element that holds it,
+// and into a new one) and reading every link, beside memcpy of the same
+// number of stream bytes. Each runs at 1,000, 10,000 and 100,000 items so
+// that the growth shows.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -74,6 +75,26 @@ void BM_Load(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// Opening a project: the stream loaded into a new element, whose making and
+// end are not timed.
+void BM_LoadIntoNewElement(benchmark::State& state) {
+    const auto source = MakeElement(int(state.range(0)));
+    const std::string bytes = Store(*source);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto element = std::make_unique<CTesselExtension>();
+        state.ResumeTiming();
+        CArchive ar(bytes);
+        element->Serialize(ar);
+        benchmark::DoNotOptimize(element->items.data());
+        state.PauseTiming();
+        element.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * bytes.size()));
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_GetUrlOfEveryLink(benchmark::State& state) {
     const auto element = MakeElement(int(state.range(0)));
     for (auto _ : state) {
@@ -101,6 +122,7 @@ void BM_MemcpyOfStreamBytes(benchmark::State& state) {
 #define PERSISTENCE_SIZES ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Complexity(benchmark::oN)
 BENCHMARK(BM_Store) PERSISTENCE_SIZES;
 BENCHMARK(BM_Load) PERSISTENCE_SIZES;
+BENCHMARK(BM_LoadIntoNewElement) PERSISTENCE_SIZES;
 BENCHMARK(BM_GetUrlOfEveryLink) PERSISTENCE_SIZES;
 BENCHMARK(BM_MemcpyOfStreamBytes) PERSISTENCE_SIZES;
 
