@@ -1,6 +1,7 @@
 #include "dialogs/StylePage.h"
 
 #include "dialogs/HelpDocument.h"
+#include "platform/FontList.h"
 #include "resources/DialogTemplates.h"
 
 namespace {
@@ -66,10 +67,12 @@ void CStylePage::DoDataExchange(CDataExchange* exchange) {
 bool CStylePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
 
-    // A font that is not installed shows an "Arial" face instead, but
-    // fontName stays until the user picks one.
+    // A font that is not installed shows an "Arial" face instead, or where
+    // none is installed the face the name is drawn with; fontName stays
+    // until the user picks one.
     int font = fontList.FindString(-1, fontName);
     if (font == CB_ERR) font = fontList.FindString(0, u"Arial");
+    if (font == CB_ERR) font = fontList.FindStringExact(-1, platform::MatchedFontFamily(fontName));
     fontList.SetCurSel(font);
 
     // A size not in the list shows no selection and is kept.

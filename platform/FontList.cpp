@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -52,6 +53,18 @@ std::vector<FontFace> InstalledFontFaces() {
         faces.push_back(std::move(face));
     }
     return faces;
+}
+
+CString MatchedFontFamily(CStringView faceName) {
+    const std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    if (!pattern) return {};
+    const std::string family = ToUtf8(faceName);
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const std::unique_ptr<FcPattern, PatternDeleter> matched(FcFontMatch(nullptr, pattern.get(), &result));
+    return matched ? StringOf(matched.get(), FC_FAMILY) : CString();
 }
 
 }  // namespace platform

@@ -26,4 +26,9 @@ struct FontFace {
 // Every face, in fontconfig's order; empty when fontconfig cannot list.
 std::vector<FontFace> InstalledFontFaces();
 
+// The family the font matcher draws a face name with: the name itself when
+// it is installed, else its substitute (on Debian "Liberation Sans" for
+// "Arial"); empty when nothing matches.
+CString MatchedFontFamily(CStringView faceName);
+
 }  // namespace platform

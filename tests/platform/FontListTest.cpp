@@ -49,4 +49,13 @@ TEST(FontList, RegisteredFacesComeWithFormatCharacterMapAndStyle) {
     EXPECT_TRUE(sans[1].italic);
 }
 
+// What the Style page shows for a font that is not installed.
+TEST(FontList, AFaceNameIsDrawnWithItselfOrAnInstalledSubstitute) {
+    ASSERT_TRUE(fixture_fonts::Register());
+    EXPECT_EQ(platform::ToUtf8(platform::MatchedFontFamily(fixture_fonts::kSans)), platform::ToUtf8(fixture_fonts::kSans));
+    const CString substitute = platform::MatchedFontFamily(u"No Such Face Glidebar");
+    ASSERT_FALSE(substitute.empty());
+    EXPECT_FALSE(FacesOf(substitute).empty()) << platform::ToUtf8(substitute);
+}
+
 }  // namespace

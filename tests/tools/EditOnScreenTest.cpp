@@ -385,6 +385,9 @@ TEST_F(EditOnScreen, CancelLeavesTheFileAsItWas) {
         << style->Line(generalpage::kMenuTree);
     ASSERT_NE(style->Line(stylepage::kBorderWidth), "");
     EXPECT_EQ(style->Line(stylepage::kBorderWidth).find("hidden"), std::string::npos);
+    // The element's "Arial", or where no Arial is installed the face it is
+    // drawn with, shows in the font list.
+    EXPECT_EQ(style->Line(stylepage::kFontList).find("sel=-1"), std::string::npos) << style->Line(stylepage::kFontList);
     ExpectPlacedAsTemplate(Page(*style, "Style"), StylePageTemplate());
     TypeInto(*style, stylepage::kBorderWidth, "5000");
     Screenshot("style-page.png");
