@@ -140,4 +140,9 @@ bool WaitForClosed(const std::string& trace, const std::string& xid, int millise
     return Poll(milliseconds, [&] { return ReadFile(trace).find("closed " + xid + "\n") != std::string::npos; });
 }
 
+std::string XidOf(const std::string& line) {
+    const size_t start = line.find(' ') + 1;
+    return line.substr(start, line.find(' ', start) - start);
+}
+
 }  // namespace support

@@ -56,5 +56,7 @@ std::optional<std::string> WaitForLine(const std::string& trace, const std::stri
                                        int nth = 1);
 // Waits until the trace has a line `closed XID`.
 bool WaitForClosed(const std::string& trace, const std::string& xid, int milliseconds);
+// The X window a line `list XID ...` or `native XID ...` names.
+std::string XidOf(const std::string& line);
 
 }  // namespace support

@@ -308,7 +308,7 @@ TEST_F(EditOnScreen, AnItemMadeWithTheMouseAndKeysIsSavedWithItsIconColourAndPag
     EXPECT_NE(list->find(" of 5065 "), std::string::npos) << *list;
     Screenshot("icon-list.png");
     Keys({"Down", "Down", "Return"});
-    ASSERT_TRUE(support::WaitForClosed(editor.trace, list->substr(5, list->find(' ', 5) - 5), kWait));
+    ASSERT_TRUE(support::WaitForClosed(editor.trace, support::XidOf(*list), kWait));
 
     // The colour popup opens under its button; Red is row 4, column 5.
     Click(*item, itemeditor::kColor);

@@ -153,7 +153,7 @@ TEST_F(GtkBackend, OwnerDrawnControlsAndTheTreeTakeTheUsersChoices) {
     EXPECT_NE(list->find(" of 200 "), std::string::npos) << *list;
     EXPECT_NE(list->find(" rows=1600 top=0"), std::string::npos) << *list;
     ASSERT_TRUE(server->Xdotool({"key", "End", "Return"}));
-    EXPECT_TRUE(support::WaitForClosed(Trace(), list->substr(5, list->find(' ', 5) - 5), kWait));
+    EXPECT_TRUE(support::WaitForClosed(Trace(), support::XidOf(*list), kWait));
 
     // The popup's top line is a window without a caption.
     Click(*dialog, kPicker);
