@@ -121,7 +121,7 @@ void BM_EditStartupToSheet(benchmark::State& state) {
         // From elsewhere: xdotool's --sync waits for ever for a move to
         // where the pointer already is.
         if (!screen.server->Xdotool({"mousemove", "0", "0"}) ||
-            !screen.server->Xdotool({"mousemove", "--sync", std::to_string(element->x), std::to_string(element->y)}))
+            !screen.server->MoveTo(*element))
             throw std::runtime_error("xdotool cannot move the pointer");
         const auto clicked = Clock::now();
         if (!screen.server->Xdotool({"click", "--repeat", "2", "--delay", "1", "1"}))

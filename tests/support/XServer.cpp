@@ -77,6 +77,10 @@ bool XServer::Xdotool(const std::vector<std::string>& args) const {
     return status && *status == 0;
 }
 
+bool XServer::MoveTo(POINT at) const {
+    return Xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)});
+}
+
 bool XServer::Screenshot(const std::string& path) const {
     std::optional<CProcess> tool =
         CProcess::Start(CProcess::Setup{{"import", "-window", "root", path}, Environment(), "", "", ""});

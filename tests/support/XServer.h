@@ -25,6 +25,9 @@ public:
     std::vector<std::string> Environment() const;
     // Runs xdotool with these arguments here; true when it succeeded.
     bool Xdotool(const std::vector<std::string>& args) const;
+    // Moves the pointer there and waits until it is there; xdotool waits
+    // for ever when it already is.
+    bool MoveTo(POINT at) const;
     // The whole screen as a PNG.
     bool Screenshot(const std::string& path) const;
 

@@ -197,7 +197,7 @@ protected:
 
     void MoveTo(POINT at) {
         if (at.x == pointer.x && at.y == pointer.y) return;
-        ASSERT_TRUE(server->Xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}));
+        ASSERT_TRUE(server->MoveTo(at));
         pointer = at;
     }
     void Click(POINT at) {

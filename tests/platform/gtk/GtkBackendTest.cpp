@@ -59,7 +59,7 @@ protected:
     void Click(const TracedWindow& window, int id) const {
         const std::optional<POINT> at = window.Centre(id);
         ASSERT_TRUE(at) << "no control " << id;
-        ASSERT_TRUE(server->Xdotool({"mousemove", "--sync", std::to_string(at->x), std::to_string(at->y)}));
+        ASSERT_TRUE(server->MoveTo(*at));
         ASSERT_TRUE(server->Xdotool({"click", "1"}));
     }
 
@@ -159,7 +159,7 @@ TEST_F(GtkBackend, OwnerDrawnControlsAndTheTreeTakeTheUsersChoices) {
     Click(*dialog, kPicker);
     const std::optional<TracedWindow> first = support::WaitForWindow(Trace(), "", kWait, 1);
     ASSERT_TRUE(first);
-    ASSERT_TRUE(server->Xdotool({"mousemove", "--sync", "5", "5"}));
+    ASSERT_TRUE(server->MoveTo({5, 5}));
     ASSERT_TRUE(server->Xdotool({"click", "1"}));
     EXPECT_TRUE(support::WaitForClosed(Trace(), first->xid, kWait));
     Click(*dialog, kPicker);
@@ -168,15 +168,13 @@ TEST_F(GtkBackend, OwnerDrawnControlsAndTheTreeTakeTheUsersChoices) {
     // The palette's first cell, black, at the popup's top left.
     const std::optional<RECT> popup = second->Rect(0);
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(
-        server->Xdotool({"mousemove", "--sync", std::to_string(popup->left + 10), std::to_string(popup->top + 10)}));
+    ASSERT_TRUE(server->MoveTo({popup->left + 10, popup->top + 10}));
     ASSERT_TRUE(server->Xdotool({"click", "1"}));
     EXPECT_TRUE(support::WaitForClosed(Trace(), second->xid, kWait));
 
     const std::optional<RECT> tree = dialog->Rect(kTree);
     ASSERT_TRUE(tree);
-    ASSERT_TRUE(
-        server->Xdotool({"mousemove", "--sync", std::to_string(tree->left + 20), std::to_string(tree->bottom - 5)}));
+    ASSERT_TRUE(server->MoveTo({tree->left + 20, tree->bottom - 5}));
     ASSERT_TRUE(server->Xdotool({"click", "1"}));
     ASSERT_TRUE(server->Xdotool({"key", "Home", "Down", "Down"}));
 
@@ -187,13 +185,12 @@ TEST_F(GtkBackend, OwnerDrawnControlsAndTheTreeTakeTheUsersChoices) {
     ASSERT_TRUE(third);
     const std::optional<RECT> more = third->Rect(0);
     ASSERT_TRUE(more);
-    ASSERT_TRUE(server->Xdotool({"mousemove", "--sync", std::to_string((more->left + more->right) / 2),
-                                 std::to_string(more->bottom - 10)}));
+    ASSERT_TRUE(server->MoveTo({(more->left + more->right) / 2, more->bottom - 10}));
     ASSERT_TRUE(server->Xdotool({"click", "1"}));
     const std::optional<std::string> chooser = support::WaitForLine(Trace(), "native ", kWait);
     ASSERT_TRUE(chooser);
     EXPECT_NE(chooser->find(" color "), std::string::npos) << *chooser;
-    ASSERT_TRUE(server->Xdotool({"mousemove", "--sync", "5", "5"}));
+    ASSERT_TRUE(server->MoveTo({5, 5}));
     ASSERT_TRUE(server->Xdotool({"key", "Escape"}));
     EXPECT_TRUE(support::WaitForClosed(Trace(), third->xid, kWait));
     ASSERT_TRUE(server->Xdotool({"key", "Tab", "Return"}));
