@@ -144,6 +144,10 @@ bool WaitForClosed(const std::string& trace, const std::string& xid, int millise
     return Poll(milliseconds, [&] { return ReadFile(trace).find("closed " + xid + "\n") != std::string::npos; });
 }
 
+bool WaitForChange(const std::string& file, const std::string& before, int milliseconds) {
+    return Poll(milliseconds, [&] { return ReadFile(file) != before; });
+}
+
 std::string XidOf(const std::string& line) {
     const size_t start = line.find(' ') + 1;
     return line.substr(start, line.find(' ', start) - start);

@@ -59,6 +59,8 @@ std::optional<std::string> WaitForLine(const std::string& trace, const std::stri
                                        int nth = 1);
 // Waits until the trace has a line `closed XID`.
 bool WaitForClosed(const std::string& trace, const std::string& xid, int milliseconds);
+// Waits until the file no longer holds these bytes.
+bool WaitForChange(const std::string& file, const std::string& before, int milliseconds);
 // The X window a line `list XID ...` or `native XID ...` names.
 std::string XidOf(const std::string& line);
 

@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "controls/DialogResize.h"
@@ -54,16 +52,6 @@ std::vector<std::string> ExportedItems(const std::string& file) {
         start = stop + 1;
     }
     return items;
-}
-
-// Waits until the file no longer holds these bytes.
-bool WaitForChange(const std::string& file, const std::string& before) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
-    while (support::ReadFile(file) == before) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 std::string Item(const std::string& text, const std::string& url, const std::string& icon,
@@ -349,7 +337,7 @@ TEST_F(EditOnScreen, AnItemMadeWithTheMouseAndKeysIsSavedWithItsIconColourAndPag
     Screenshot("editor-window.png");
     const std::string before = support::ReadFile(editor.file);
     Click(*main, cli::kEditorSave);
-    ASSERT_TRUE(WaitForChange(editor.file, before));
+    ASSERT_TRUE(support::WaitForChange(editor.file, before, kWait));
     // Saved, so Close asks nothing.
     Close(editor, *main);
     EXPECT_EQ(ExportedItems(editor.file), (std::vector<std::string>{
@@ -467,7 +455,7 @@ TEST_F(EditOnScreen, CopyInOneEditorAndPasteInAnotherCarryTheTopLevelOver) {
     Keys({"alt+s"});
     // The button takes the keyboard and pointer for a moment when its
     // mnemonic presses it, as a click would not: Close waits for the save.
-    ASSERT_TRUE(WaitForChange(to.file, before));
+    ASSERT_TRUE(support::WaitForChange(to.file, before, kWait));
     Close(to, *toMain);
     // The top level without its colours and sub-items.
     EXPECT_EQ(ExportedItems(to.file), (std::vector<std::string>{
