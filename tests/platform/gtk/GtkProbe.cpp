@@ -35,14 +35,10 @@ constexpr int kName = 101;
 
 const ui::DialogTemplate& ProbeTemplate() {
     static const ui::DialogTemplate layout{
-        0,
-        u"Probe",
-        180,
-        80,
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-        u"MS Shell Dlg",
-        8,
-        {
+        .title = u"Probe",
+        .cx = 180,
+        .cy = 80,
+        .items = {
             {kRemember, ui::WindowKind::Button, u"&Remember me", {7, 7, 120, 10}, BS_AUTOCHECKBOX | WS_TABSTOP},
             {-1, ui::WindowKind::Static, u"&Name:", {7, 24, 40, 8}},
             {kName, ui::WindowKind::Edit, u"", {50, 22, 123, 14}, ES_AUTOHSCROLL | WS_TABSTOP},
@@ -54,14 +50,10 @@ const ui::DialogTemplate& ProbeTemplate() {
 
 const ui::DialogTemplate& HoldingTemplate() {
     static const ui::DialogTemplate layout{
-        0,
-        u"Holding",
-        120,
-        40,
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-        u"MS Shell Dlg",
-        8,
-        {{IDCANCEL, ui::WindowKind::Button, u"Cancel", {63, 19, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP}}};
+        .title = u"Holding",
+        .cx = 120,
+        .cy = 40,
+        .items = {{IDCANCEL, ui::WindowKind::Button, u"Cancel", {63, 19, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP}}};
     return layout;
 }
 
@@ -85,14 +77,10 @@ constexpr int kListEntries = 1600;
 
 const ui::DialogTemplate& OwnerTemplate() {
     static const ui::DialogTemplate layout{
-        0,
-        u"Owner",
-        180,
-        130,
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-        u"MS Shell Dlg",
-        8,
-        {
+        .title = u"Owner",
+        .cx = 180,
+        .cy = 130,
+        .items = {
             {kList,
              ui::WindowKind::ComboBox,
              u"",
