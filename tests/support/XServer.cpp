@@ -97,6 +97,13 @@ std::string TracedWindow::Line(int id) const {
     return {};
 }
 
+std::string TracedWindow::PageLine(const std::string& title) const {
+    for (const std::string& line : lines) {
+        if (line.find("Dialog 0 \"" + title + "\"") != std::string::npos) return line;
+    }
+    return {};
+}
+
 std::optional<RECT> TracedWindow::Rect(int id) const {
     const std::string line = Line(id);
     int lineId = 0;

@@ -48,6 +48,8 @@ struct TracedWindow {
     std::optional<POINT> Centre(int id) const;
     // The line of the first window of that id; empty when none.
     std::string Line(int id) const;
+    // The line of the sheet's page of this title; empty when none.
+    std::string PageLine(const std::string& title) const;
 };
 
 // Waits for the `nth` record of a mapped window whose top line has this

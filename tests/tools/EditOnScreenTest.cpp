@@ -130,10 +130,8 @@ public:
         for (int nth = 1;; ++nth) {
             std::optional<TracedWindow> sheet = Window("Glidebar", nth);
             if (!sheet) return std::nullopt;
-            for (const std::string& line : sheet->lines) {
-                if (line.find("Dialog 0 \"" + page + "\"") != std::string::npos && line.find(" hidden") == std::string::npos)
-                    return sheet;
-            }
+            const std::string line = sheet->PageLine(page);
+            if (!line.empty() && line.find(" hidden") == std::string::npos) return sheet;
         }
     }
     bool Closed(const TracedWindow& window) const { return support::WaitForClosed(trace, window.xid, kWait); }

@@ -290,22 +290,16 @@ TEST_F(GtkBackend, ThePropertiesSheetShowsItsButtonsWhereTheLayerPutThemAndTurns
         EXPECT_TRUE(server->Screenshot(GLIDEBAR_SCREENSHOTS_DIR "/properties-sheet.png"));
     }
     // Ctrl+Page Down and Up turn the pages, each traced as it shows.
-    const auto page = [](const TracedWindow& window, const char* title) {
-        for (const std::string& line : window.lines) {
-            if (line.find("Dialog 0 \"" + std::string(title) + "\"") != std::string::npos) return line;
-        }
-        return std::string();
-    };
-    EXPECT_EQ(page(*sheet, "Style"), "");
+    EXPECT_EQ(sheet->PageLine("Style"), "");
     ASSERT_TRUE(server->Xdotool({"key", "ctrl+Page_Down"}));
     const std::optional<TracedWindow> style = support::WaitForWindow(Trace(), "Glidebar", kWait, 2);
     ASSERT_TRUE(style);
-    EXPECT_EQ(page(*style, "Style").find(" hidden"), std::string::npos) << page(*style, "Style");
-    EXPECT_NE(page(*style, "General").find(" hidden"), std::string::npos) << page(*style, "General");
+    EXPECT_EQ(style->PageLine("Style").find(" hidden"), std::string::npos) << style->PageLine("Style");
+    EXPECT_NE(style->PageLine("General").find(" hidden"), std::string::npos) << style->PageLine("General");
     ASSERT_TRUE(server->Xdotool({"key", "ctrl+Page_Up"}));
     const std::optional<TracedWindow> general = support::WaitForWindow(Trace(), "Glidebar", kWait, 3);
     ASSERT_TRUE(general);
-    EXPECT_EQ(page(*general, "General").find(" hidden"), std::string::npos) << page(*general, "General");
+    EXPECT_EQ(general->PageLine("General").find(" hidden"), std::string::npos) << general->PageLine("General");
 
     Click(*sheet, IDCANCEL);
     const Ended run = Finish(probe, folder / "sheet");
