@@ -69,24 +69,23 @@ XServer::~XServer() { m_server.Stop(); }
 
 std::vector<std::string> XServer::Environment() const { return {"DISPLAY=" + m_display, "WAYLAND_DISPLAY="}; }
 
+bool XServer::Run(const std::vector<std::string>& argv, int milliseconds) const {
+    std::optional<CProcess> tool = CProcess::Start(CProcess::Setup{argv, Environment(), "", "", ""});
+    const std::optional<int> status = tool ? tool->Wait(milliseconds) : std::nullopt;
+    return status && *status == 0;
+}
+
 bool XServer::Xdotool(const std::vector<std::string>& args) const {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::optional<CProcess> tool = CProcess::Start(CProcess::Setup{argv, Environment(), "", "", ""});
-    const std::optional<int> status = tool ? tool->Wait(10000) : std::nullopt;
-    return status && *status == 0;
+    return Run(argv, 10000);
 }
 
 bool XServer::MoveTo(POINT at) const {
     return Xdotool({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)});
 }
 
-bool XServer::Screenshot(const std::string& path) const {
-    std::optional<CProcess> tool =
-        CProcess::Start(CProcess::Setup{{"import", "-window", "root", path}, Environment(), "", "", ""});
-    const std::optional<int> status = tool ? tool->Wait(20000) : std::nullopt;
-    return status && *status == 0;
-}
+bool XServer::Screenshot(const std::string& path) const { return Run({"import", "-window", "root", path}, 20000); }
 
 std::string TracedWindow::Line(int id) const {
     for (const std::string& line : lines) {

@@ -23,6 +23,9 @@ public:
     const std::string& Display() const { return m_display; }
     // For a program on this display: DISPLAY set, no Wayland.
     std::vector<std::string> Environment() const;
+    // Runs a program on this display; true when it ended with status 0
+    // within the time.
+    bool Run(const std::vector<std::string>& argv, int milliseconds) const;
     // Runs xdotool with these arguments here; true when it succeeded.
     bool Xdotool(const std::vector<std::string>& args) const;
     // Moves the pointer there and waits until it is there; xdotool waits

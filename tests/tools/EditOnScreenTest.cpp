@@ -230,9 +230,7 @@ protected:
     // shows in the rectangle, 0 to 255.
     int ContrastIn(const RECT& rect) const {
         const std::string raw = folder / "screen.gray";
-        std::optional<CProcess> tool = CProcess::Start(CProcess::Setup{
-            {"import", "-window", "root", "-depth", "8", "gray:" + raw}, server->Environment(), "", "", ""});
-        if (!tool || tool->Wait(kWait) != 0) return -1;
+        if (!server->Run({"import", "-window", "root", "-depth", "8", "gray:" + raw}, kWait)) return -1;
         const std::string pixels = support::ReadFile(raw);
         // The X server's one screen is 1280 pixels wide.
         int lightest = 0, darkest = 255;
