@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "platform/CairoDC.h"
 #include "platform/String.h"
@@ -45,15 +47,11 @@ Value Check(const Rule& rule, const std::string& name, const std::string& text) 
             break;
         }
         case Kind::Size: {
-            const size_t x = text.find('x');
-            const auto width = ReadInteger(std::string_view(text).substr(0, x), 1, kMaxSide);
-            const auto height =
-                x == std::string::npos ? std::nullopt : ReadInteger(std::string_view(text).substr(x + 1), 1, kMaxSide);
-            if (!width || !height)
+            const auto size = ReadSize(text);
+            if (!size)
                 throw UsageError(name + " must be WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide) + ", not '" +
                                  text + "'");
-            value.width = *width;
-            value.height = *height;
+            std::tie(value.width, value.height) = *size;
             break;
         }
     }
@@ -85,6 +83,14 @@ std::vector<const Command*>& Registry() {
 }
 
 }  // namespace
+
+std::optional<std::pair<int, int>> ReadSize(std::string_view text) {
+    const size_t x = text.find('x');
+    const auto width = ReadInteger(text.substr(0, x), 1, kMaxSide);
+    const auto height = x == std::string_view::npos ? std::nullopt : ReadInteger(text.substr(x + 1), 1, kMaxSide);
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
+}
 
 Command::Command(const char* name, const char* summary, std::vector<Argument> arguments, std::vector<Option> options,
                  std::function<int(const Parsed&)> run)

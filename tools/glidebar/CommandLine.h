@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cli {
@@ -70,6 +71,9 @@ private:
     std::vector<Value> m_arguments;
     std::map<std::string, std::vector<Value>, std::less<>> m_options;
 };
+
+// "WIDTHxHEIGHT" with each side one a Size takes; nothing otherwise.
+std::optional<std::pair<int, int>> ReadSize(std::string_view text);
 
 // Reads the command's arguments; nothing when they ask for its help.
 // Throws UsageError, one line, at the first mistake.

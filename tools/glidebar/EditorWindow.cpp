@@ -1,8 +1,8 @@
 #include "tools/glidebar/EditorWindow.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
+#include <tuple>
 #include <utility>
 
 #include "platform/Archive.h"
@@ -52,14 +52,6 @@ const ui::DialogTemplate& EditorTemplate() {
 
 std::string Utf8(CStringView text) { return platform::ToUtf8(text); }
 
-std::optional<int> Side(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > CCairoDC::kMaxSide)
-        return std::nullopt;
-    return value;
-}
-
 CString FileName(const std::string& path) { return ToText(path.substr(path.rfind('/') + 1)); }
 
 }  // namespace
@@ -69,14 +61,8 @@ PageOptions RememberedPublishing() {
     options.folder = Utf8(ui::GetProfileString(kEditorSection, u"PublishFolder"));
     if (const std::string id = Utf8(ui::GetProfileString(kEditorSection, u"ElementId")); IsPlainId(id))
         options.id = id;
-    const std::string size = Utf8(ui::GetProfileString(kEditorSection, u"ElementSize"));
-    const size_t x = size.find('x');
-    const auto width = Side(std::string_view(size).substr(0, x));
-    const auto height = x == std::string::npos ? std::nullopt : Side(std::string_view(size).substr(x + 1));
-    if (width && height) {
-        options.width = *width;
-        options.height = *height;
-    }
+    if (const auto size = ReadSize(Utf8(ui::GetProfileString(kEditorSection, u"ElementSize"))))
+        std::tie(options.width, options.height) = *size;
     // One "EXT|SUB" rule a line.
     const std::string rules = Utf8(ui::GetProfileString(kEditorSection, u"PublishFolderRules"));
     for (size_t start = 0; start < rules.size();) {
