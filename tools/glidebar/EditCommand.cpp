@@ -15,10 +15,7 @@ namespace {
 
 // The host's site XML, or one made from the HTML files of a folder.
 std::string SiteStructure(const std::string& site) {
-    if (platform::IsDirectory(ToText(site))) return SiteStructureFromFolder(site);
-    const auto bytes = platform::ReadFileBytes(ToText(site), platform::kMaxSiteStructureBytes);
-    if (!bytes) throw Failure(site + ": cannot be read");
-    return *bytes;
+    return platform::IsDirectory(ToText(site)) ? SiteStructureFromFolder(site) : ReadSiteStructure(site);
 }
 
 int RunEdit(const Parsed& parsed) {

@@ -2,7 +2,6 @@
 // and a published page holding it.
 #include <iostream>
 
-#include "platform/FileSystem.h"
 #include "tools/glidebar/Command.h"
 #include "tools/glidebar/Element.h"
 #include "tools/glidebar/Publish.h"
@@ -45,11 +44,7 @@ int RunPublish(const Parsed& parsed) {
     for (const Value& rule : parsed.All("--publish-folder")) options.publishFolders.push_back(rule.text);
     options.fontLibrary = parsed["--font-library"].text;
     options.fontAwesome = parsed["--fontawesome"].text;
-    if (const auto& site = parsed.All("--site"); !site.empty()) {
-        const auto bytes = platform::ReadFileBytes(ToText(site[0].text), platform::kMaxSiteStructureBytes);
-        if (!bytes) throw Failure(site[0].text + ": cannot be read");
-        options.siteStructure = *bytes;
-    }
+    if (const auto& site = parsed.All("--site"); !site.empty()) options.siteStructure = ReadSiteStructure(site[0].text);
     const Element element = LoadElement(parsed[0].text);
     for (const std::string& path : PublishPage(*element, options)) std::cout << path << '\n';
     return 0;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "output/Format.h"
 #include "platform/FileSystem.h"
@@ -282,6 +283,12 @@ const std::string& PlainIdOption(const std::string& id) {
     if (!IsPlainId(id))
         throw UsageError("--id must be a letter followed by letters, digits, '-' or '_', not '" + id + "'");
     return id;
+}
+
+std::string ReadSiteStructure(const std::string& file) {
+    auto bytes = platform::ReadFileBytes(ToText(file), platform::kMaxSiteStructureBytes);
+    if (!bytes) throw Failure(file + ": cannot be read");
+    return std::move(*bytes);
 }
 
 std::vector<std::string> PublishPage(CTesselExtension& element, const PageOptions& options) {

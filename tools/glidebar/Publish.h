@@ -32,5 +32,8 @@ std::vector<std::string> PublishPage(CTesselExtension& element, const PageOption
 bool IsPlainId(const std::string& id);
 // The --id option's value when it is plain; a UsageError otherwise.
 const std::string& PlainIdOption(const std::string& id);
+// The host's site structure XML as the file holds it; a Failure names the
+// file when it cannot be read.
+std::string ReadSiteStructure(const std::string& file);
 
 }  // namespace cli
