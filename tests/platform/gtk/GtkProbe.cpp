@@ -15,11 +15,9 @@
 //   owner            a dialog with an owner-drawn list of 1,600 entries, a
 //                    colour picker and a tree; prints what was chosen
 #include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <string>
-
 #include <memory>
+#include <string>
 
 #include "controls/ColorPicker.h"
 #include "platform/CairoDC.h"
