@@ -169,10 +169,9 @@ CMenuItem* LinkEntry(CTesselExtension& element, int index) {
 }  // namespace
 
 void CTesselExtension::ReplaceItems(std::vector<CMenuItem> newItems) {
-    // The old tree goes with one stack, not one per entry. Given no items,
-    // the list keeps its storage for those that a load appends.
+    // The old tree goes with one stack, not one per entry.
     menutree::DestroyChildren(items);
-    if (!newItems.empty()) items = std::move(newItems);
+    items = std::move(newItems);
     DropLinkCursor(*this);
 }
 
