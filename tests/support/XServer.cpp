@@ -29,16 +29,9 @@ bool ParseLine(const std::string& line, int& id, RECT& rect) {
     std::istringstream in(line);
     std::string kind;
     if (!(in >> kind >> id)) return false;
-    const size_t quote = line.find('"');
-    if (quote == std::string::npos) return false;
-    size_t end = quote + 1;
-    while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (std::sscanf(line.c_str() + std::min(end + 1, line.size()), " (%d,%d)-(%d,%d)", &left, &top, &right, &bottom) !=
-        4)
-        return false;
-    rect = RECT{left, top, right, bottom};
-    return true;
+    const std::optional<RECT> quoted = RectOf(line);
+    if (quoted) rect = *quoted;
+    return quoted.has_value();
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -152,6 +145,18 @@ bool WaitForClosed(const std::string& trace, const std::string& xid, int millise
 
 bool WaitForChange(const std::string& file, const std::string& before, int milliseconds) {
     return Poll(milliseconds, [&] { return ReadFile(file) != before; });
+}
+
+std::optional<RECT> RectOf(const std::string& line) {
+    const size_t quote = line.find('"');
+    if (quote == std::string::npos) return std::nullopt;
+    size_t end = quote + 1;
+    while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (std::sscanf(line.c_str() + std::min(end + 1, line.size()), " (%d,%d)-(%d,%d)", &left, &top, &right, &bottom) !=
+        4)
+        return std::nullopt;
+    return RECT{left, top, right, bottom};
 }
 
 std::string XidOf(const std::string& line) {

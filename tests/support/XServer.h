@@ -66,6 +66,8 @@ std::optional<std::string> WaitForLine(const std::string& trace, const std::stri
 bool WaitForClosed(const std::string& trace, const std::string& xid, int milliseconds);
 // Waits until the file no longer holds these bytes.
 bool WaitForChange(const std::string& file, const std::string& before, int milliseconds);
+// The rectangle after a line's quoted text: `... "TEXT" (l,t)-(r,b) ...`.
+std::optional<RECT> RectOf(const std::string& line);
 // The X window a line `list XID ...` or `native XID ...` names.
 std::string XidOf(const std::string& line);
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -410,12 +409,9 @@ TEST_F(EditOnScreen, ClosingWithAChangeAsksWhetherToSaveIt) {
         Click(*main, IDCANCEL);
         const std::optional<std::string> question = support::WaitForLine(editor.trace, "native ", kWait);
         ASSERT_TRUE(question);
-        RECT box{};
-        ASSERT_EQ(std::sscanf(question->c_str() + question->rfind(" ("), " (%d,%d)-(%d,%d)", &box.left, &box.top,
-                              &box.right, &box.bottom),
-                  4)
-            << *question;
-        Click(POINT{box.left + box.Width() * (2 * c.column + 1) / 6, box.bottom - 12});
+        const std::optional<RECT> box = support::RectOf(*question);
+        ASSERT_TRUE(box) << *question;
+        Click(POINT{box->left + box->Width() * (2 * c.column + 1) / 6, box->bottom - 12});
         EXPECT_EQ(editor.Ended(), 0) << editor.Output();
         EXPECT_EQ(ExportedItems(editor.file), c.items);
     }
