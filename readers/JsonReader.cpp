@@ -3,8 +3,8 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
+#include "readers/CharScan.h"
 #include "readers/ElementTree.h"
 #include "readers/XmlDocument.h"
 
@@ -25,24 +25,6 @@ constexpr std::array<InPrimitive, 128> kInPrimitive = [] {
     table[0] = InPrimitive::End;  // the end of the text
     return table;
 }();
-
-// The first index in [from, end) that holds one of `Chars`, or `end`. Four
-// characters are tested at a time: a lane of `four ^ c` is zero where `four`
-// holds c, and subtracting one from a zero lane borrows into its top bit
-// (lanes above a zero one may show too, so the hit is looked for one by one).
-template <char16_t... Chars>
-size_t FindAny(const char16_t* s, size_t from, size_t end) {
-    constexpr uint64_t kOnes = 0x0001000100010001u, kHigh = 0x8000800080008000u;
-    const auto zeroLanes = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-    size_t i = from;
-    for (; i + 4 <= end; i += 4) {
-        uint64_t four;
-        std::memcpy(&four, s + i, sizeof four);
-        if ((zeroLanes(four ^ (kOnes * Chars)) | ...)) break;
-    }
-    while (i < end && ((s[i] != Chars) && ...)) ++i;
-    return i;
-}
 
 // Sets `s` to `text`, which lies outside it. Clearing and appending keeps
 // the storage of a refilled element's string and skips the overlap checks

@@ -1,13 +1,12 @@
 #include "readers/XmlDocument.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "readers/CharScan.h"
 #include "readers/ElementTree.h"
 
 namespace {
@@ -58,41 +57,8 @@ TagKind ClassifyTag(CStringView tag, CString& scratch, CStringView& content) {
     return kind;
 }
 
-// Index of the first '<' or '>' in [from, end), or `end`. '<' (0x3C) and '>'
-// (0x3E) differ only in bit 1, so four characters at a time are tested for
-// 0x3E with that bit set: subtracting one from a zero lane sets its top bit.
-// A borrow only runs into the lanes above a zero one, so on a little-endian
-// machine the lowest flagged lane is the first bracket.
-size_t FindAngleBracket(const char16_t* s, size_t from, size_t end) {
-    constexpr uint64_t kOnes = 0x0001000100010001u, kHigh = 0x8000800080008000u;
-    constexpr uint64_t kBit1 = 0x0002000200020002u, kClose = 0x003E003E003E003Eu;
-    size_t i = from;
-#if defined(__SSE2__)
-    // Eight at a time where the processor compares 16-bit lanes in one step.
-    using Lanes = short __attribute__((vector_size(16)));
-    using Bytes = char __attribute__((vector_size(16)));
-    for (; i + 8 <= end; i += 8) {
-        Lanes eight;
-        std::memcpy(&eight, s + i, sizeof eight);
-        const Lanes bracket = (eight | 2) == 0x3E;  // all ones in a bracket's lane
-        if (const int mask = __builtin_ia32_pmovmskb128(Bytes(bracket))) return i + size_t(std::countr_zero(unsigned(mask))) / 2;
-    }
-#endif
-    for (; i + 4 <= end; i += 4) {
-        uint64_t four;
-        std::memcpy(&four, s + i, sizeof four);
-        const uint64_t x = (four | kBit1) ^ kClose;  // a zero lane is a bracket
-        if (const uint64_t hits = (x - kOnes) & ~x & kHigh) {
-            if constexpr (std::endian::native == std::endian::little) return i + size_t(std::countr_zero(hits)) / 16;
-            break;  // the lanes lie the other way round: the loop below finds it
-        }
-    }
-    for (; i < end; ++i)
-        if ((s[i] | 2) == u'>') return i;
-    return end;
-}
-
 using readers::ElementRecycler;
+using readers::FindAny;
 
 // One pass over the text. Between tags, characters collect as the text run,
 // which becomes the cursor element's value at every '<'; a tag runs from '<'
@@ -112,14 +78,14 @@ public:
         size_t tagStart = 0;
         size_t i = 0;
         while (i < n) {
-            size_t j = FindAngleBracket(s.data(), i, n);
+            size_t j = FindAny<u'<', u'>'>(s.data(), i, n);
             if (mode == Mode::Tag) {
                 bool plain = true;
                 while (j < n && s[j] == u'<') {
                     // A '<' inside a tag stores the (empty) text run again.
                     plain = false;
                     m_doc.m_pCurrent->m_strValue.clear();
-                    j = FindAngleBracket(s.data(), j + 1, n);
+                    j = FindAny<u'<', u'>'>(s.data(), j + 1, n);
                 }
                 if (j == n) return;  // an unfinished tag is never stored
                 const CStringView tag = s.substr(tagStart, j + 1 - tagStart);
