@@ -96,17 +96,6 @@ void UiDriver::Spin(int id, int delta) {
     if (CWnd* control = Control(id)) ui::input::Spin(control->GetSafeHwnd(), delta);
 }
 
-void UiDriver::MouseMove(POINT point, CWnd* window) {
-    if (CWnd* target = window ? window : Window()) ui::input::Mouse(target->GetSafeHwnd(), WM_MOUSEMOVE, point);
-}
-
-void UiDriver::MouseClick(POINT point, CWnd* window) {
-    CWnd* target = window ? window : Window();
-    if (target == nullptr) return;
-    ui::input::Mouse(target->GetSafeHwnd(), WM_LBUTTONDOWN, point);
-    if (IsWindow(target->GetSafeHwnd())) ui::input::Mouse(target->GetSafeHwnd(), WM_LBUTTONUP, point);
-}
-
 void UiDriver::SelectPage(CStringView caption) {
     CWnd* tab = Control(AFX_IDC_TAB_CONTROL);
     if (tab == nullptr) return;

@@ -52,10 +52,6 @@ public:
     // A key in the focused window.
     void Key(UINT key);
     void Spin(int id, int delta);
-    // Mouse at a point of a window's client area (the acted-on window by
-    // default).
-    void MouseMove(POINT point, CWnd* window = nullptr);
-    void MouseClick(POINT point, CWnd* window = nullptr);
     void SelectPage(CStringView caption);
 
     HTREEITEM TreeItem(int id, const TreePath& path) const;
