@@ -178,8 +178,6 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
     if (control != nullptr && Find(control->m_hWnd) != nullptr) ui::FocusControl(control->m_hWnd);
 }
 
-int CDialog::GetDefID() const { return Find(m_hWnd) ? ui::DefaultId(m_hWnd) : IDOK; }
-
 bool CDialog::OnInitDialog() {
     UpdateData(false);
     return true;

@@ -92,8 +92,6 @@ public:
     bool UpdateData(bool saveAndValidate = true);
     // Puts the focus on a control; an edit box gets all its text selected.
     void GotoDlgCtrl(CWnd* control);
-    // The default push button's id: the BS_DEFPUSHBUTTON child, else IDOK.
-    int GetDefID() const;
 
     const ui::DialogTemplate& GetTemplate() const { return dialogTemplate; }
 
@@ -175,7 +173,6 @@ public:
     } m_psp;
 
     CString GetCaption() const { return caption; }
-    CPropertySheet* GetSheet() const { return sheet; }
 
     virtual bool OnSetActive();
     virtual bool OnKillActive();  // default: UpdateData(true)
@@ -188,7 +185,6 @@ public:
 private:
     friend class CPropertySheet;
     CString caption;
-    CPropertySheet* sheet = nullptr;
 };
 
 // A modal sheet: a tab per page above the pages, then OK, Cancel, Apply
@@ -206,7 +202,6 @@ public:
     int GetPageCount() const { return int(pages.size()); }
     CPropertyPage* GetPage(int index) const;
     CPropertyPage* GetActivePage() const;
-    int GetActiveIndex() const { return active; }
     // Leaves the current page (which may refuse) and shows another.
     bool SetActivePage(int index);
     int DoModal() override;

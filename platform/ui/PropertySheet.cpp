@@ -47,7 +47,6 @@ CPropertySheet::CPropertySheet(CStringView caption, CWnd* parent, UINT selectPag
 }
 
 void CPropertySheet::AddPage(CPropertyPage* page) {
-    page->sheet = this;
     pages.push_back(page);
 }
 
