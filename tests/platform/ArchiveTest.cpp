@@ -1,12 +1,12 @@
 #include "platform/Archive.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 #include "platform/FileSystem.h"
-#include "tests/support/Files.h"
-#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
