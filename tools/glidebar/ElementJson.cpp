@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Fields.h"
 #include "output/Format.h"
 #include "tools/glidebar/Command.h"
@@ -234,8 +236,8 @@ std::vector<CMenuItem> ReadItems(const json& items) {
     return result;
 }
 
-}  // namespace
-
+// Lays the members of a JSON form over the element; a member left out keeps
+// its value. Every value is checked before the caller writes anything.
 void ApplyJson(CTesselExtension& e, const json& given) {
     // The tree is read aside and handed over whole, so that the next link
     // lookup starts from the first entry.
@@ -262,6 +264,7 @@ void ApplyJson(CTesselExtension& e, const json& given) {
     if ((given.contains("fontSize") || given.contains("iconSize")) && !entry) e.StoreBreakpointData();
 }
 
+}  // namespace
 
 void ImportJson(CTesselExtension& e, std::string_view text, const std::string& source) {
     json given;

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "core/TesselExtension.h"
 
 namespace cli {
@@ -14,13 +12,10 @@ namespace cli {
 // The JSON form of the element's settings and menu tree.
 std::string ToJson(const CTesselExtension& e);
 
-// Lays the members of a JSON form over the element; a member left out keeps
-// its value. Every value is checked before the caller writes anything: a
-// UsageError names the first member that cannot be used.
-void ApplyJson(CTesselExtension& e, const nlohmann::json& given);
-
-// Parses `text` as a JSON form and lays it over the element; a UsageError
-// names `source` when the text is no JSON object.
+// Parses `text` as a JSON form and lays its members over the element; a
+// member left out keeps its value. Every value is checked before the caller
+// writes anything: a UsageError names `source` when the text is no JSON object,
+// else the first member that cannot be used.
 void ImportJson(CTesselExtension& e, std::string_view text, const std::string& source);
 
 }  // namespace cli
