@@ -115,7 +115,6 @@ protected:
     CWnd* m_pParentWnd;
 
 private:
-    friend struct ui::Access;
     const ui::DialogTemplate& dialogTemplate;
     ui::DialogBaseUnits baseUnits;
 };

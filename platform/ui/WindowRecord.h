@@ -124,12 +124,9 @@ struct WindowRecord {
     int result = IDCANCEL;
 };
 
-// Friends of CWnd and CDialog: the protected handlers the layer calls.
+// A friend of CWnd: routes a message to the window's protected handlers.
 struct Access {
     static LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static bool InitDialog(CDialog& dialog) { return dialog.OnInitDialog(); }
-    static void PreSubclass(CWnd& window) { window.PreSubclassWindow(); }
-    static void SetBaseUnits(CDialog& dialog, DialogBaseUnits units) { dialog.baseUnits = units; }
 };
 
 // The record when the window exists, else null.
