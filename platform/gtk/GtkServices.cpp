@@ -32,7 +32,7 @@ GtkClipboard* Clipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
 
 GdkAtom TargetOf(UINT format) {
     const CString name = ui::ClipboardFormatName(format);
-    return name.empty() ? GDK_NONE : gdk_atom_intern(platform::ToUtf8(name).c_str(), FALSE);
+    return name.empty() ? GDK_NONE : gdk_atom_intern(platform::ToUtf8(name).c_str(), false);
 }
 
 struct Offer {
@@ -147,7 +147,7 @@ bool ChooseFile(const ui::FileDialogRequest& request, CString& path) {
                                                     GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     TraceNativeDialog(dialog, "file");
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, true);
     AddFilters(chooser, request.filter);
     if (!request.fileName.empty()) {
         const std::string name = platform::ToUtf8(request.fileName);
@@ -201,11 +201,11 @@ bool ChooseColor(const ui::ColorDialogRequest& request, COLORREF& chosen) {
     GtkWidget* dialog = gtk_color_chooser_dialog_new("Color", OwnerOf(request.owner));
     GtkColorChooser* chooser = GTK_COLOR_CHOOSER(dialog);
     TraceNativeDialog(dialog, "color");
-    gtk_color_chooser_set_use_alpha(chooser, FALSE);
+    gtk_color_chooser_set_use_alpha(chooser, false);
     const GdkRGBA initial{GetRValue(request.initial) / 255.0, GetGValue(request.initial) / 255.0,
                           GetBValue(request.initial) / 255.0, 1.0};
     gtk_color_chooser_set_rgba(chooser, &initial);
-    g_object_set(dialog, "show-editor", request.fullOpen ? TRUE : FALSE, nullptr);
+    g_object_set(dialog, "show-editor", request.fullOpen ? true : false, nullptr);
     bool ok = false;
     if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
         GdkRGBA color;

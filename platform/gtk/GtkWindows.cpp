@@ -320,28 +320,28 @@ bool TurnPage(HWND top, const GdkEventKey& event) {
 }
 
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
-    if (TurnPage(Live(data), *event)) return TRUE;
+    if (TurnPage(Live(data), *event)) return true;
     const UINT key = VirtualKey(event->keyval);
-    if (key == 0 || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK))) return FALSE;
+    if (key == 0 || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SHIFT_MASK))) return false;
     HWND focus = LayerFocus();
     const bool dialogKey = key == VK_RETURN || key == VK_ESCAPE || key == VK_TAB;
     const bool layerDrawn = focus != nullptr && (IsOwnerDrawn(focus) || focus->kind == WindowKind::Window ||
                                                  focus->kind == WindowKind::UpDown);
     const bool spinArrow = focus != nullptr && (key == VK_UP || key == VK_DOWN) && ui::SpinOfBuddy(focus) != nullptr;
-    if (!dialogKey && !layerDrawn && !spinArrow) return FALSE;
+    if (!dialogKey && !layerDrawn && !spinArrow) return false;
     ui::input::KeyDown(key);
-    return TRUE;
+    return true;
 }
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
     if (HWND window = Live(data)) ::SendMessage(window, WM_CLOSE);
-    return TRUE;  // the layer decides whether the window goes
+    return true;  // the layer decides whether the window goes
 }
 
 gboolean OnFocusIn(GtkWidget*, GdkEvent*, gpointer data) {
     HWND window = Live(data);
     if (window != nullptr && LayerFocus() != window && ui::AcceptsInput(window)) CWnd::FromHandle(window)->SetFocus();
-    return FALSE;
+    return false;
 }
 
 // The point in the window's client coordinates, from the root position, so
@@ -355,8 +355,8 @@ POINT ClientPoint(HWND window, double xRoot, double yRoot) {
 
 gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
     HWND window = Live(data);
-    if (window == nullptr || event->button != 1) return FALSE;
-    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_2BUTTON_PRESS) return TRUE;
+    if (window == nullptr || event->button != 1) return false;
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_2BUTTON_PRESS) return true;
     if (gtk_widget_get_can_focus(widget) && !gtk_widget_has_focus(widget)) gtk_widget_grab_focus(widget);
     const POINT point = ClientPoint(window, event->x_root, event->y_root);
     ui::input::Mouse(window, event->type == GDK_2BUTTON_PRESS ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, point);
@@ -367,21 +367,21 @@ gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) 
         view.SetFocus();
         if (Find(window) != nullptr) view.ShowDropDown(!window->dropped);
     }
-    return TRUE;
+    return true;
 }
 
 gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
     HWND window = Live(data);
-    if (window == nullptr || event->button != 1) return FALSE;
+    if (window == nullptr || event->button != 1) return false;
     ui::input::Mouse(window, WM_LBUTTONUP, ClientPoint(window, event->x_root, event->y_root));
-    return TRUE;
+    return true;
 }
 
 gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
     HWND window = Live(data);
-    if (window == nullptr) return FALSE;
+    if (window == nullptr) return false;
     ui::input::Mouse(window, WM_MOUSEMOVE, ClientPoint(window, event->x_root, event->y_root));
-    return TRUE;
+    return true;
 }
 
 void ListenToMouse(GtkWidget* widget, HWND window) {
@@ -430,16 +430,16 @@ void DrawGrip(GtkWidget* widget, cairo_t* cr, int cx, int cy) {
 
 gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     HWND window = Live(data);
-    if (window == nullptr) return FALSE;
+    if (window == nullptr) return false;
     const int cx = gtk_widget_get_allocated_width(widget);
     const int cy = gtk_widget_get_allocated_height(widget);
     if (window->kind == WindowKind::UpDown) {
         DrawSpin(widget, cr, cx, cy);
-        return FALSE;
+        return false;
     }
     if (window->kind == WindowKind::ScrollBar) {
         DrawGrip(widget, cr, cx, cy);
-        return FALSE;
+        return false;
     }
     if (std::unique_ptr<CCairoDC> dc = CCairoDC::Borrow(cr, cx, cy, Dpi())) ui::input::Paint(window, dc.get());
     if (Find(window) != nullptr && window->kind == WindowKind::ComboBox) {
@@ -452,24 +452,24 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
         gtk_render_frame(context, cr, 0, 0, cx, cy);
         gtk_style_context_restore(context);
     }
-    return FALSE;
+    return false;
 }
 
 gboolean OnSpinPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
     HWND spin = Live(data);
-    if (spin == nullptr || event->button != 1 || event->type != GDK_BUTTON_PRESS) return FALSE;
+    if (spin == nullptr || event->button != 1 || event->type != GDK_BUTTON_PRESS) return false;
     ui::input::Spin(spin, event->y < gtk_widget_get_allocated_height(widget) / 2.0 ? 1 : -1);
-    return TRUE;
+    return true;
 }
 
 gboolean OnGripPress(GtkWidget* widget, GdkEventButton* event, gpointer) {
-    if (event->button != 1 || event->type != GDK_BUTTON_PRESS) return FALSE;
+    if (event->button != 1 || event->type != GDK_BUTTON_PRESS) return false;
     GtkWidget* top = gtk_widget_get_toplevel(widget);
     if (GTK_IS_WINDOW(top)) {
         gtk_window_begin_resize_drag(GTK_WINDOW(top), GDK_WINDOW_EDGE_SOUTH_EAST, int(event->button),
                                      int(event->x_root), int(event->y_root), event->time);
     }
-    return TRUE;
+    return true;
 }
 
 GtkWidget* NewDrawingArea(HWND window) {
@@ -525,11 +525,11 @@ ListPopup* ListOf(gpointer data) { return static_cast<ListPopup*>(data); }
 // Only the entries in the part being drawn: lists hold thousands.
 gboolean OnListDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     ListPopup* list = ListOf(data);
-    if (Find(list->box) == nullptr) return FALSE;
+    if (Find(list->box) == nullptr) return false;
     const int cx = gtk_widget_get_allocated_width(widget);
     const int cy = gtk_widget_get_allocated_height(widget);
     std::unique_ptr<CCairoDC> dc = CCairoDC::Borrow(cr, cx, cy, Dpi());
-    if (!dc) return FALSE;
+    if (!dc) return false;
     dc->FillSolidRect(RECT{0, 0, cx, cy}, GetSysColor(COLOR_WINDOW));
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
@@ -541,7 +541,7 @@ gboolean OnListDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
         ui::input::DrawListItem(box, i, *dc, rect, i == list->hot ? ODS_SELECTED : 0);
         if (Find(box) == nullptr || PeerOf(box)->list.get() != list) break;
     }
-    return FALSE;
+    return false;
 }
 
 void CloseList(HWND box) {
@@ -565,12 +565,12 @@ gboolean OnListMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
         list->hot = index;
         gtk_widget_queue_draw(list->area);
     }
-    return TRUE;
+    return true;
 }
 
 gboolean OnListPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     ListPopup* list = ListOf(data);
-    if (event->type != GDK_BUTTON_PRESS) return TRUE;
+    if (event->type != GDK_BUTTON_PRESS) return true;
     int x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(list->area), &x, &y);
     const double cx = gtk_widget_get_allocated_width(list->area);
@@ -583,9 +583,9 @@ gboolean OnListPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     gtk_window_get_size(GTK_WINDOW(list->window), &widthWithBar, &heightWithBar);
     const bool onBar = !inside && event->x_root >= x && event->y_root >= y && event->x_root < x + widthWithBar &&
                        event->y_root < y + heightWithBar;
-    if (onBar) return FALSE;  // the scroll bar's own
+    if (onBar) return false;  // the scroll bar's own
     ChooseFromList(list, inside ? list->At(py) : -1);
-    return TRUE;
+    return true;
 }
 
 gboolean OnListKey(GtkWidget*, GdkEventKey* event, gpointer data) {
@@ -601,17 +601,17 @@ gboolean OnListKey(GtkWidget*, GdkEventKey* event, gpointer data) {
         case VK_NEXT: hot = std::min(count - 1, hot + rowsPerPage); break;
         case VK_HOME: hot = 0; break;
         case VK_END: hot = count - 1; break;
-        case VK_RETURN: ChooseFromList(list, list->hot); return TRUE;
+        case VK_RETURN: ChooseFromList(list, list->hot); return true;
         case VK_ESCAPE:
-        case VK_TAB: ChooseFromList(list, -1); return TRUE;
-        default: return TRUE;
+        case VK_TAB: ChooseFromList(list, -1); return true;
+        default: return true;
     }
     if (count > 0) {
         list->hot = hot;
         list->Show(hot);
         gtk_widget_queue_draw(list->area);
     }
-    return TRUE;
+    return true;
 }
 
 gboolean OnListScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
@@ -625,7 +625,7 @@ gboolean OnListScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
     else if (event->direction == GDK_SCROLL_SMOOTH)
         gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
     gtk_adjustment_set_value(list->scroll, gtk_adjustment_get_value(list->scroll) + dy * step);
-    return TRUE;
+    return true;
 }
 
 void OnListScrolled(GtkAdjustment*, gpointer data) { gtk_widget_queue_draw(ListOf(data)->area); }
@@ -633,7 +633,7 @@ void OnListScrolled(GtkAdjustment*, gpointer data) { gtk_widget_queue_draw(ListO
 gboolean OnListMapped(GtkWidget* widget, GdkEvent*, gpointer data) {
     ListPopup* list = ListOf(data);
     GdkDisplay* display = gtk_widget_get_display(widget);
-    gdk_seat_grab(gdk_display_get_default_seat(display), gtk_widget_get_window(widget), GDK_SEAT_CAPABILITY_ALL, TRUE,
+    gdk_seat_grab(gdk_display_get_default_seat(display), gtk_widget_get_window(widget), GDK_SEAT_CAPABILITY_ALL, true,
                   nullptr, nullptr, nullptr, nullptr);
     int x = 0, y = 0, cx = 0, cy = 0;
     gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
@@ -641,7 +641,7 @@ gboolean OnListMapped(GtkWidget* widget, GdkEvent*, gpointer data) {
     AppendTrace("list " + XidOf(widget) + " of " + std::to_string(list->box->id) + " (" + std::to_string(x) + "," +
                 std::to_string(y) + ")-(" + std::to_string(x + cx) + "," + std::to_string(y + cy) + ") rows=" +
                 std::to_string(list->tops.size() - 1) + " top=" + std::to_string(std::max(0, list->At(0))) + "\n");
-    return FALSE;
+    return false;
 }
 
 void OpenList(HWND box) {
@@ -668,10 +668,10 @@ void OpenList(HWND box) {
     gtk_widget_add_events(list->area,
                           GDK_BUTTON_PRESS_MASK | GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
     list->scroll = gtk_adjustment_new(0, 0, top, rowHeight, visible, visible);
-    gtk_box_pack_start(GTK_BOX(row), list->area, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(row), list->area, true, true, 0);
     if (top > visible) {
         GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, list->scroll);
-        gtk_box_pack_start(GTK_BOX(row), bar, FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(row), bar, false, false, 0);
     }
     GtkWidget* frame = gtk_frame_new(nullptr);
     gtk_container_add(GTK_CONTAINER(frame), row);
@@ -703,7 +703,7 @@ void OpenList(HWND box) {
 enum TreeColumn { kColumnNode, kColumnText, kColumnIcon, kColumnCount };
 
 GdkPixbuf* PixbufOf(const IconImage& image) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height);
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, true, 8, image.width, image.height);
     if (pixbuf == nullptr) return nullptr;
     const int stride = gdk_pixbuf_get_rowstride(pixbuf);
     guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
@@ -744,7 +744,7 @@ void ExpandAsRecorded(Peer* peer, const ui::TreeNode* first) {
         if (!(node->state & TVIS_EXPANDED) || node->firstChild == nullptr) continue;
         GtkTreeIter iter = peer->rows.at(node);
         GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(peer->store), &iter);
-        gtk_tree_view_expand_row(view, path, FALSE);
+        gtk_tree_view_expand_row(view, path, false);
         gtk_tree_path_free(path);
         for (const ui::TreeNode* child = node->firstChild; child != nullptr; child = child->next)
             pending.push_back(child);
@@ -797,9 +797,9 @@ void SyncTreeSelection(Peer* peer) {
     }
     GtkTreeIter iter = found->second;
     GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(peer->store), &iter);
-    gtk_tree_view_set_cursor(view, path, nullptr, FALSE);
+    gtk_tree_view_set_cursor(view, path, nullptr, false);
     gtk_tree_selection_select_path(selection, path);
-    gtk_tree_view_scroll_to_cell(view, path, nullptr, FALSE, 0, 0);
+    gtk_tree_view_scroll_to_cell(view, path, nullptr, false, 0, 0);
     gtk_tree_path_free(path);
 }
 
@@ -844,12 +844,12 @@ void OnTreeSelectionChanged(GtkTreeSelection* selection, gpointer data) {
 // what became of it.
 gboolean OnTreeTestExpand(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer data, UINT code) {
     HWND tree = Live(data);
-    if (tree == nullptr || PeerOf(tree)->updating != 0) return FALSE;
+    if (tree == nullptr || PeerOf(tree)->updating != 0) return false;
     HTREEITEM node = const_cast<HTREEITEM>(NodeAt(PeerOf(tree), iter));
     ui::input::ExpandTreeItem(tree, node, code);
-    if (Live(tree) == nullptr || !tree->nodes.Find(node)) return TRUE;
+    if (Live(tree) == nullptr || !tree->nodes.Find(node)) return true;
     const bool expanded = (node->state & TVIS_EXPANDED) != 0;
-    return expanded == (code == TVE_EXPAND) ? FALSE : TRUE;
+    return expanded == (code == TVE_EXPAND) ? false : true;
 }
 
 gboolean OnTreeTestExpandRow(GtkTreeView* view, GtkTreeIter* iter, GtkTreePath* path, gpointer data) {
@@ -883,15 +883,15 @@ GtkWidget* NewTree(Peer* peer) {
     HWND tree = peer->window;
     peer->store = gtk_tree_store_new(kColumnCount, G_TYPE_POINTER, G_TYPE_STRING, GDK_TYPE_PIXBUF);
     GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(peer->store));
-    gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(view), FALSE);
-    gtk_tree_view_set_enable_search(GTK_TREE_VIEW(view), FALSE);
+    gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(view), false);
+    gtk_tree_view_set_enable_search(GTK_TREE_VIEW(view), false);
     gtk_tree_view_set_show_expanders(GTK_TREE_VIEW(view), (tree->style & TVS_HASBUTTONS) != 0);
     gtk_tree_view_set_enable_tree_lines(GTK_TREE_VIEW(view), (tree->style & TVS_HASLINES) != 0);
     GtkTreeViewColumn* column = gtk_tree_view_column_new();
     GtkCellRenderer* icon = gtk_cell_renderer_pixbuf_new();
     GtkCellRenderer* text = gtk_cell_renderer_text_new();
-    gtk_tree_view_column_pack_start(column, icon, FALSE);
-    gtk_tree_view_column_pack_start(column, text, TRUE);
+    gtk_tree_view_column_pack_start(column, icon, false);
+    gtk_tree_view_column_pack_start(column, text, true);
     gtk_tree_view_column_add_attribute(column, icon, "pixbuf", kColumnIcon);
     gtk_tree_view_column_add_attribute(column, text, "text", kColumnText);
     gtk_tree_view_append_column(GTK_TREE_VIEW(view), column);
@@ -1048,7 +1048,7 @@ void Mirror(Peer* peer, unsigned changes) {
 // Tooltips: the tool windows ask the tooltip windows that list them.
 gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data) {
     HWND window = Live(data);
-    if (window == nullptr || keyboard) return FALSE;
+    if (window == nullptr || keyboard) return false;
     for (HWND tips : ui::TopLevelWindows()) {
         if (tips->kind != WindowKind::ToolTip) continue;
         CToolTipCtrl view;
@@ -1056,10 +1056,10 @@ gboolean OnQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkToolti
         CString text;
         if (view.HitTest(CWnd::FromHandle(window), POINT{x, y}, &text) && !text.empty()) {
             gtk_tooltip_set_text(tooltip, platform::ToUtf8(text).c_str());
-            return TRUE;
+            return true;
         }
     }
-    return FALSE;
+    return false;
 }
 
 void ConnectTools(HWND tips) {
@@ -1068,7 +1068,7 @@ void ConnectTools(HWND tips) {
         if (peer == nullptr || peer->tipsConnected) continue;
         GtkWidget* widget = peer->main != nullptr ? peer->main : peer->fixed;
         if (widget == nullptr) continue;
-        gtk_widget_set_has_tooltip(widget, TRUE);
+        gtk_widget_set_has_tooltip(widget, true);
         Connect<OnQueryTooltip>(widget, "query-tooltip", tool.window);
         peer->tipsConnected = true;
     }
@@ -1078,16 +1078,16 @@ void ConnectTools(HWND tips) {
 
 gboolean OnMapped(GtkWidget* widget, GdkEvent*, gpointer data) {
     HWND window = Live(data);
-    if (window == nullptr) return FALSE;
+    if (window == nullptr) return false;
     Peer* peer = PeerOf(window);
     // Without a window manager nothing gives a new window the keyboard.
     if (window->style & WS_CAPTION) gdk_window_focus(gtk_widget_get_window(widget), GDK_CURRENT_TIME);
     if (CWnd::GetCapture() != nullptr && ui::TopLevelOf(CWnd::GetCapture()->m_hWnd) == window) {
         gdk_seat_grab(gdk_display_get_default_seat(gtk_widget_get_display(widget)), gtk_widget_get_window(widget),
-                      GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr, nullptr, nullptr, nullptr);
+                      GDK_SEAT_CAPABILITY_ALL, false, nullptr, nullptr, nullptr, nullptr);
     }
     ScheduleTrace(peer);
-    return FALSE;
+    return false;
 }
 
 // The user resized the window.
@@ -1137,7 +1137,7 @@ void MakeTopLevel(Peer* peer) {
     peer->client = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(peer->client), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
     peer->fixed = gtk_fixed_new();
-    gtk_widget_set_has_window(peer->fixed, TRUE);
+    gtk_widget_set_has_window(peer->fixed, true);
     gtk_container_add(GTK_CONTAINER(peer->client), peer->fixed);
     if (GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(peer->client)); GTK_IS_VIEWPORT(viewport)) {
         gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport), GTK_SHADOW_NONE);
@@ -1191,7 +1191,7 @@ void MakeChild(Peer* peer) {
             case WindowKind::Dialog:
             case WindowKind::Window:
                 peer->fixed = gtk_fixed_new();
-                gtk_widget_set_has_window(peer->fixed, TRUE);
+                gtk_widget_set_has_window(peer->fixed, true);
                 Connect<OnDraw>(peer->fixed, "draw", window);
                 ListenToMouse(peer->fixed, window);
                 widget = peer->main = peer->fixed;
@@ -1214,7 +1214,7 @@ void MakeChild(Peer* peer) {
             }
             case WindowKind::Static:
                 widget = peer->main = gtk_label_new_with_mnemonic(Mnemonic(window->text).c_str());
-                gtk_label_set_line_wrap(GTK_LABEL(widget), TRUE);
+                gtk_label_set_line_wrap(GTK_LABEL(widget), true);
                 gtk_label_set_yalign(GTK_LABEL(widget), 0);
                 break;
             case WindowKind::Edit:
@@ -1234,7 +1234,7 @@ void MakeChild(Peer* peer) {
                 } else {
                     focusable = widget;
                 }
-                gtk_combo_box_set_popup_fixed_width(GTK_COMBO_BOX(widget), TRUE);
+                gtk_combo_box_set_popup_fixed_width(GTK_COMBO_BOX(widget), true);
                 Connect<OnComboChanged>(widget, "changed", window);
                 LinkMnemonic(window, focusable);
                 break;
@@ -1430,7 +1430,7 @@ void SetCapture(HWND window) {
     g_object_add_weak_pointer(G_OBJECT(grabbed), reinterpret_cast<gpointer*>(&grabbed));
     gtk_grab_add(grabbed);
     if (gtk_widget_get_mapped(grabbed)) {
-        gdk_seat_grab(seat, gtk_widget_get_window(grabbed), GDK_SEAT_CAPABILITY_ALL, FALSE, nullptr, nullptr, nullptr,
+        gdk_seat_grab(seat, gtk_widget_get_window(grabbed), GDK_SEAT_CAPABILITY_ALL, false, nullptr, nullptr, nullptr,
                       nullptr);
     }
 }
@@ -1438,8 +1438,8 @@ void SetCapture(HWND window) {
 void RunModal(HWND dialog) {
     Peer* peer = PeerOf(dialog);
     if (peer == nullptr) return;
-    gtk_window_set_modal(GTK_WINDOW(peer->outer), TRUE);
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    gtk_window_set_modal(GTK_WINDOW(peer->outer), true);
+    GMainLoop* loop = g_main_loop_new(nullptr, false);
     peer->loops.push_back(loop);
     g_main_loop_run(loop);
     if (Peer* still = PeerOf(dialog)) std::erase(still->loops, loop);
@@ -1475,7 +1475,7 @@ gboolean OnNativeMapped(GtkWidget* widget, GdkEvent*, gpointer kind) {
     if (TracePath() != nullptr) AppendTrace("native " + XidOf(widget) + " " + static_cast<const char*>(kind) + " \"" +
                 (title != nullptr ? title : "") + "\" (" + std::to_string(x) + "," + std::to_string(y) + ")-(" +
                 std::to_string(x + cx) + "," + std::to_string(y + cy) + ")\n");
-    return FALSE;
+    return false;
 }
 
 void OnNativeUnmapped(GtkWidget* widget, gpointer) { AppendTrace("closed " + XidOf(widget) + "\n"); }

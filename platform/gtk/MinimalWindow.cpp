@@ -23,7 +23,7 @@ gboolean Traced(gpointer) {
 
 gboolean Mapped(GtkWidget*, GdkEvent*, gpointer) {
     g_idle_add(Traced, nullptr);
-    return FALSE;
+    return false;
 }
 
 }  // namespace
